@@ -1,0 +1,79 @@
+// Position, rotation and scale of a GameObject within its parent, with a cached world matrix.
+// Every change bumps a version counter so systems (physics, rendering) can skip what did not move.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Engine/Core/Math.h"
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return gameObject_; }
+
+  // Local space.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const { return Math::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Math::Euler(deg)); }
+
+  // World space.
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  Vec3 eulerAngles() const { return Math::ToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& deg) { SetRotation(Math::Euler(deg)); }
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
+  Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+
+  // Turns +Z towards `target` (world point), keeping +Y as close to `up` as it can.
+  void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(const Vec3& eulerDeg) { SetLocalRotation(localRotation_ * Math::Euler(eulerDeg)); }
+
+  // Hierarchy. With keepWorld the world pose is unchanged; otherwise the local pose is.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* newParent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
+  int GetSiblingIndex() const;
+  // Finds a descendant by a '/'-separated path of names, as "Body/Head".
+  Transform* Find(const char* path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  // Grows each time this transform's world pose changes (also through a parent).
+  uint64_t version() const { return version_; }
+
+ private:
+  void MarkDirty();
+
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{1.0f};
+  mutable bool dirty_ = true;
+  uint64_t version_ = 1;
+};

@@ -1,0 +1,535 @@
+// Strict loader of scenes, prefabs and assets, and Instantiate.
+#include "Engine/Reflect/Content.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "Engine/Core/Log.h"
+
+namespace {
+
+std::map<std::string, AssetDatabase::Loader>& LoaderTable() {
+  static std::map<std::string, AssetDatabase::Loader> table;
+  return table;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+// One file being loaded: its ids, its deferred references and the context of error messages.
+class FileContext : public LoadContext {
+ public:
+  FileContext(AssetDatabase& db, World* world, std::string file, bool isAsset)
+      : db_(db), world_(world), file_(std::move(file)), isAsset_(isAsset) {}
+
+  [[noreturn]] void Fail(const std::string& what) override {
+    std::string msg = file_;
+    if (!objectId_.empty()) msg += ": object '" + objectId_ + "'";
+    const std::string field = fieldOverride_.empty() ? FieldPath() : fieldOverride_;
+    if (!field.empty()) msg += ": field '" + field + "'";
+    msg += ": " + what;
+    throw ContentError(msg);
+  }
+
+  void ResolveObject(const Json& v, std::function<void(GameObject*)> set) override {
+    if (v.is_object() && v.contains("prefab") && v["prefab"].is_string()) {
+      set(db_.LoadPrefab(v["prefab"].get<std::string>()));
+      return;
+    }
+    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string())
+      Fail("expected {\"ref\": \"<object id>\"} or {\"prefab\": \"<path>\"}");
+    if (isAsset_) Fail("an asset cannot reference scene objects");
+    std::string ref = v["ref"].get<std::string>();
+    if (ref.find('#') != std::string::npos) ref = ref.substr(0, ref.find('#'));
+    Fixup f;
+    f.ref = ref;
+    f.objectId = objectId_;
+    f.field = FieldPath();
+    f.setObject = [set](GameObject* o, Component*) { set(o); };
+    fixups_.push_back(std::move(f));
+  }
+
+  void ResolveComponent(const Json& v, const char* wantedType, std::function<bool(Component*)> accept,
+                        std::function<void(Component*)> set) override {
+    if (v.is_object() && v.contains("prefab") && v["prefab"].is_string()) {
+      std::string path = v["prefab"].get<std::string>();
+      std::string type;
+      if (path.find('#') != std::string::npos) {
+        type = path.substr(path.find('#') + 1);
+        path = path.substr(0, path.find('#'));
+      }
+      GameObject* t = db_.LoadPrefab(path);
+      Component* c = PickComponent(t, type, accept);
+      if (!c) Fail("prefab \"" + path + "\" has no component of the wanted kind (" + (type.empty() ? wantedType : type) + ")");
+      set(c);
+      return;
+    }
+    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string())
+      Fail("expected {\"ref\": \"<object id>#<Type>\"}");
+    if (isAsset_) Fail("an asset cannot reference scene objects");
+    std::string ref = v["ref"].get<std::string>();
+    std::string type;
+    if (ref.find('#') != std::string::npos) {
+      type = ref.substr(ref.find('#') + 1);
+      ref = ref.substr(0, ref.find('#'));
+    }
+    Fixup f;
+    f.ref = ref;
+    f.objectId = objectId_;
+    f.field = FieldPath();
+    f.accept = std::move(accept);
+    f.type = type;
+    f.setComponent = std::move(set);
+    fixups_.push_back(std::move(f));
+  }
+
+  Asset* LoadAsset(const Json& v) override {
+    if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
+      Fail("expected {\"asset\": \"<path>\"}");
+    try {
+      return db_.LoadAsset(v["asset"].get<std::string>());
+    } catch (const ContentError& e) {
+      Fail(std::string("in the referenced asset: ") + e.what());
+    }
+    return nullptr;
+  }
+
+  static Component* PickComponent(GameObject* obj, const std::string& type,
+                                  const std::function<bool(Component*)>& accept) {
+    if (!obj) return nullptr;
+    const TypeInfo* want = type.empty() ? nullptr : Registry::Get().Find(type);
+    for (const auto& c : obj->components()) {
+      if (want && !(c->type() && c->type()->IsA(want))) continue;
+      if (accept(c.get())) return c.get();
+    }
+    return nullptr;
+  }
+
+  // Runs every deferred reference against the ids of the file.
+  void ResolveAll() {
+    for (auto& f : fixups_) {
+      objectId_ = f.objectId;
+      fieldOverride_ = f.field;
+      auto it = ids_.find(f.ref);
+      if (it == ids_.end()) Fail("no object with id '" + f.ref + "'");
+      if (f.setObject) {
+        f.setObject(it->second, nullptr);
+      } else {
+        Component* c = PickComponent(it->second, f.type, f.accept);
+        if (!c) Fail("object '" + f.ref + "' has no component " + (f.type.empty() ? "of the wanted kind" : f.type));
+        f.setComponent(c);
+      }
+    }
+    fixups_.clear();
+    fieldOverride_.clear();
+  }
+
+  void SetObjectId(const std::string& id) { objectId_ = id; }
+  const std::string& objectId() const { return objectId_; }
+  std::unordered_map<std::string, GameObject*>& ids() { return ids_; }
+  const std::string& file() const { return file_; }
+  AssetDatabase& db() { return db_; }
+  World* world() { return world_; }
+
+ private:
+  struct Fixup {
+    std::string ref, objectId, field;
+    std::function<void(GameObject*, Component*)> setObject;
+    std::function<bool(Component*)> accept;
+    std::string type;
+    std::function<void(Component*)> setComponent;
+  };
+  AssetDatabase& db_;
+  World* world_;
+  std::string file_;
+  bool isAsset_;
+  std::string objectId_;
+  std::string fieldOverride_;
+  std::unordered_map<std::string, GameObject*> ids_;
+  std::vector<Fixup> fixups_;
+};
+
+// --- Object trees ------------------------------------------------------------------------------
+
+namespace {
+
+const std::set<std::string>& ObjectKeys() {
+  static const std::set<std::string> keys = {"id",    "name",  "tag",        "layer",    "active",   "position",
+                                             "rotation", "scale", "components", "children", "prefab", "overrides"};
+  return keys;
+}
+
+void LoadComponentFields(FileContext& ctx, Component* c, const TypeInfo* type, const Json& fields, bool skipType) {
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    if (skipType && it.key() == "type") continue;
+    if (it.key() == "enabled") {
+      ctx.PushField("enabled");
+      if (!it.value().is_boolean()) ctx.Fail("expected true or false");
+      c->SetEnabled(it.value().get<bool>());
+      ctx.PopField();
+      continue;
+    }
+    const FieldInfo* f = type->FindField(it.key());
+    ctx.PushField(it.key());
+    if (!f) ctx.Fail("unknown field of " + type->name);
+    f->load(c, it.value(), ctx);
+    ctx.PopField();
+  }
+}
+
+void ApplyCommon(FileContext& ctx, GameObject* obj, const Json& j) {
+  auto vec = [&](const char* key, Vec3& out) {
+    if (!j.contains(key)) return false;
+    ctx.PushField(key);
+    reflect_detail::Load(out, j[key], ctx);
+    ctx.PopField();
+    return true;
+  };
+  if (j.contains("name")) {
+    ctx.PushField("name");
+    if (!j["name"].is_string()) ctx.Fail("expected a string");
+    obj->SetName(j["name"].get<std::string>());
+    ctx.PopField();
+  }
+  if (j.contains("tag")) {
+    ctx.PushField("tag");
+    if (!j["tag"].is_string()) ctx.Fail("expected a string");
+    obj->SetTag(j["tag"].get<std::string>());
+    ctx.PopField();
+  }
+  if (j.contains("layer")) {
+    ctx.PushField("layer");
+    const Json& l = j["layer"];
+    if (l.is_number_integer()) {
+      obj->SetLayer(l.get<int>());
+    } else if (l.is_string()) {
+      const int layer = ctx.db().LayerFromName(l.get<std::string>());
+      if (layer < 0) ctx.Fail("unknown layer \"" + l.get<std::string>() + "\"");
+      obj->SetLayer(layer);
+    } else {
+      ctx.Fail("expected a layer name or number");
+    }
+    ctx.PopField();
+  }
+  if (j.contains("active")) {
+    ctx.PushField("active");
+    if (!j["active"].is_boolean()) ctx.Fail("expected true or false");
+    obj->SetActive(j["active"].get<bool>());
+    ctx.PopField();
+  }
+  Vec3 v;
+  if (vec("position", v)) obj->transform()->SetLocalPosition(v);
+  if (vec("rotation", v)) obj->transform()->SetLocalEulerAngles(v);
+  if (vec("scale", v)) obj->transform()->SetLocalScale(v);
+}
+
+GameObject* BuildObject(FileContext& ctx, const Json& j, Transform* parent, bool asTemplate, const std::string& idPrefix);
+
+void ApplyOverrides(FileContext& ctx, const Json& overrides, const std::unordered_map<std::string, GameObject*>& inner,
+                    const std::string& prefabPath) {
+  if (!overrides.is_object()) ctx.Fail("\"overrides\" must be an object of inner ids");
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    auto found = inner.find(it.key());
+    ctx.PushField("overrides." + it.key());
+    if (found == inner.end()) ctx.Fail("prefab \"" + prefabPath + "\" has no object with this id");
+    GameObject* obj = found->second;
+    const Json& o = it.value();
+    if (!o.is_object()) ctx.Fail("expected an object");
+    for (auto f = o.begin(); f != o.end(); ++f) {
+      const std::string& key = f.key();
+      if (key == "name" || key == "tag" || key == "layer" || key == "active" || key == "position" ||
+          key == "rotation" || key == "scale") {
+        ApplyCommon(ctx, obj, Json::object({{key, f.value()}}));
+        continue;
+      }
+      const TypeInfo* type = Registry::Get().Find(key);
+      if (!type || !type->isComponent) ctx.Fail("unknown component type \"" + key + "\"");
+      Component* target = nullptr;
+      for (const auto& c : obj->components())
+        if (c->type() && c->type()->IsA(type)) {
+          target = c.get();
+          break;
+        }
+      if (!target) ctx.Fail("the object has no component " + key);
+      if (!f.value().is_object()) ctx.Fail("expected an object of fields");
+      LoadComponentFields(ctx, target, target->type(), f.value(), false);
+    }
+    ctx.PopField();
+  }
+}
+
+GameObject* BuildObject(FileContext& ctx, const Json& j, Transform* parent, bool asTemplate, const std::string& idPrefix) {
+  const std::string saved = ctx.objectId();
+  if (!j.is_object()) ctx.Fail("expected an object");
+  std::string id;
+  if (j.contains("id")) {
+    if (!j["id"].is_string()) ctx.Fail("\"id\" must be a string");
+    id = j["id"].get<std::string>();
+  }
+  ctx.SetObjectId(id.empty() ? saved + "/?" : id);
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!ObjectKeys().count(it.key())) ctx.Fail("unknown object key \"" + it.key() + "\"");
+  if (id.empty()) ctx.Fail("every object needs an \"id\"");
+  const std::string fullId = idPrefix + id;
+  if (ctx.ids().count(fullId)) ctx.Fail("duplicate id");
+
+  World* world = ctx.world();
+  GameObject* obj = nullptr;
+  if (j.contains("prefab")) {
+    if (asTemplate) ctx.Fail("prefabs cannot be nested inside prefab files");
+    if (!j["prefab"].is_string()) ctx.Fail("\"prefab\" must be a path");
+    const std::string path = j["prefab"].get<std::string>();
+    GameObject* tmpl = nullptr;
+    try {
+      tmpl = ctx.db().LoadPrefab(path);
+    } catch (const ContentError& e) {
+      ctx.Fail(std::string("in the placed prefab: ") + e.what());
+    }
+    CopyContext map;
+    obj = InstantiateUnbuilt(tmpl, parent, map);
+    obj->SetName(tmpl->name());
+    // Inner ids, reachable as "<placement id>/<inner id>".
+    std::unordered_map<std::string, GameObject*> inner;
+    for (const auto& [from, to] : map.objects) {
+      const std::string* innerId = ctx.db().TemplateId(from);
+      if (innerId) {
+        inner[*innerId] = to;
+        ctx.ids()[fullId + "/" + *innerId] = to;
+      }
+    }
+    ApplyCommon(ctx, obj, j);
+    if (j.contains("overrides")) ApplyOverrides(ctx, j["overrides"], inner, path);
+    if (j.contains("components") || j.contains("children"))
+      ctx.Fail("a prefab placement takes \"overrides\", not components or children");
+  } else {
+    obj = asTemplate ? world->CreateTemplate(id, parent) : world->CreateUnbuilt(id, parent);
+    ApplyCommon(ctx, obj, j);
+    if (j.contains("components")) {
+      const Json& comps = j["components"];
+      if (!comps.is_array()) ctx.Fail("\"components\" must be an array");
+      for (size_t i = 0; i < comps.size(); ++i) {
+        const Json& cj = comps[i];
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+          ctx.Fail("component " + std::to_string(i) + " needs a \"type\"");
+        const std::string typeName = cj["type"].get<std::string>();
+        const TypeInfo* type = Registry::Get().Find(typeName);
+        if (!type || !type->isComponent) ctx.Fail("unknown component type \"" + typeName + "\"");
+        if (!type->makeComponent) ctx.Fail("component type \"" + typeName + "\" cannot be created");
+        Component* c = obj->AddComponent(type);
+        ctx.PushField(typeName);
+        LoadComponentFields(ctx, c, type, cj, true);
+        ctx.PopField();
+      }
+    }
+    if (j.contains("children")) {
+      const Json& kids = j["children"];
+      if (!kids.is_array()) ctx.Fail("\"children\" must be an array");
+      for (const Json& k : kids) BuildObject(ctx, k, obj->transform(), asTemplate, idPrefix);
+      ctx.SetObjectId(id);
+    }
+  }
+  ctx.ids()[fullId] = obj;
+  if (asTemplate) ctx.db().SetTemplateId(obj, id);
+  ctx.SetObjectId(saved);
+  return obj;
+}
+
+void FreeUnbuilt(World& world, GameObject* root) {
+  // A failed load leaves no live objects: unbuilt trees never ran, so they are simply dropped.
+  if (root) world.DestroyImmediate(root);
+}
+
+}  // namespace
+
+// --- AssetDatabase ---------------------------------------------------------------------------
+
+void AssetDatabase::RegisterLoader(const std::string& suffix, Loader loader) {
+  LoaderTable()[suffix] = std::move(loader);
+}
+
+std::string AssetDatabase::ReadFile(const std::string& fullPath) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) throw ContentError(fullPath + ": cannot open file");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Json AssetDatabase::ReadJson(const std::string& relative) const {
+  const std::string full = FullPath(relative);
+  const std::string text = ReadFile(full);
+  try {
+    return ParseJsonWithComments(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(relative + ": malformed JSON: " + e.what());
+  }
+}
+
+int AssetDatabase::LayerFromName(const std::string& name) const {
+  if (!layersRead_) {
+    auto* self = const_cast<AssetDatabase*>(this);
+    self->layersRead_ = true;
+    std::ifstream probe(FullPath("Layers.json"));
+    if (probe) {
+      Json doc = ReadJson("Layers.json");
+      if (doc.contains("layers") && doc["layers"].is_array()) {
+        self->layers_.clear();
+        for (const auto& l : doc["layers"]) {
+          if (!l.is_string()) throw ContentError("Layers.json: field 'layers': expected names");
+          self->layers_.push_back(l.get<std::string>());
+        }
+      }
+    }
+  }
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+Asset* AssetDatabase::LoadAsset(const std::string& path) {
+  auto it = assets_.find(path);
+  if (it != assets_.end()) return it->second.get();
+  const Json doc = ReadJson(path);
+  FileContext ctx(*this, World::Current(), path, true);
+  std::unique_ptr<Asset> asset;
+  for (const auto& [suffix, loader] : LoaderTable()) {
+    if (EndsWith(path, suffix)) {
+      asset = loader(path, doc, ctx);
+      break;
+    }
+  }
+  Asset* raw = nullptr;
+  if (!asset) {
+    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
+      ctx.Fail("an asset needs a \"type\"");
+    const std::string typeName = doc["type"].get<std::string>();
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type || !type->isAsset || !type->makeAsset) ctx.Fail("unknown asset type \"" + typeName + "\"");
+    asset = type->makeAsset();
+    asset->type_ = type;
+    asset->assetPath_ = path;
+    raw = asset.get();
+    assets_[path] = std::move(asset);  // cached before its fields, so assets may refer to each other
+    try {
+      for (auto f = doc.begin(); f != doc.end(); ++f) {
+        if (f.key() == "type") continue;
+        const FieldInfo* field = type->FindField(f.key());
+        ctx.PushField(f.key());
+        if (!field) ctx.Fail("unknown field of " + typeName);
+        field->load(raw, f.value(), ctx);
+        ctx.PopField();
+      }
+    } catch (...) {
+      assets_.erase(path);
+      throw;
+    }
+  } else {
+    asset->assetPath_ = path;
+    raw = asset.get();
+    assets_[path] = std::move(asset);
+  }
+  raw->OnLoaded();
+  return raw;
+}
+
+GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
+  auto it = prefabs_.find(path);
+  if (it != prefabs_.end()) return it->second;
+  const Json doc = ReadJson(path);
+  World* world = World::Current();
+  FileContext ctx(*this, world, path, false);
+  GameObject* root = BuildObject(ctx, doc, nullptr, true, "");
+  ctx.ResolveAll();
+  prefabs_[path] = root;
+  prefabIds_[path] = ctx.ids();
+  return root;
+}
+
+const std::string* AssetDatabase::TemplateId(const GameObject* obj) const {
+  auto it = templateIds_.find(obj);
+  return it == templateIds_.end() ? nullptr : &it->second;
+}
+
+void AssetDatabase::BuildScene(World& world, const std::string& path, const Json& doc) {
+  FileContext ctx(*this, &world, path, false);
+  std::vector<GameObject*> roots;
+  try {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      ctx.Fail("a scene needs \"objects\": [...]");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "settings") ctx.Fail("unknown scene key \"" + it.key() + "\"");
+    for (const Json& j : doc["objects"]) roots.push_back(BuildObject(ctx, j, nullptr, false, ""));
+    ctx.ResolveAll();
+  } catch (...) {
+    for (GameObject* r : roots) FreeUnbuilt(world, r);
+    throw;
+  }
+  for (GameObject* r : roots) world.FinishBuild(r);
+}
+
+void AssetDatabase::LoadScene(World& world, const std::string& name) {
+  const std::string path = "Scenes/" + name + ".scene.json";
+  BuildScene(world, path, ReadJson(path));
+}
+
+// --- Instantiate ---------------------------------------------------------------------------
+
+namespace {
+
+GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, CopyContext& map) {
+  GameObject* dst = world.CreateUnbuilt(src->name(), parent);
+  dst->SetTag(src->tag());
+  dst->SetLayer(src->layer());
+  dst->SetActive(src->activeSelf());
+  const Transform* st = src->transform();
+  dst->transform()->SetLocalPosition(st->localPosition());
+  dst->transform()->SetLocalRotation(st->localRotation());
+  dst->transform()->SetLocalScale(st->localScale());
+  map.objects[src] = dst;
+  for (const auto& c : src->components()) {
+    const TypeInfo* type = c->type();
+    if (!type || !type->makeComponent) {
+      Log::Warning("Instantiate: a component of '%s' has no registered type and is not copied", src->name().c_str());
+      continue;
+    }
+    Component* copy = dst->AddComponent(type);
+    copy->SetEnabled(c->enabled());
+    map.components[c.get()] = copy;
+  }
+  for (const Transform* child : st->children()) CopyTree(world, child->gameObject(), dst->transform(), map);
+  return dst;
+}
+
+}  // namespace
+
+GameObject* InstantiateUnbuilt(const GameObject* original, Transform* parent, CopyContext& map) {
+  World& world = *World::Current();
+  GameObject* root = CopyTree(world, original, parent, map);
+  for (const auto& [from, to] : map.components)
+    from->type()->ForEachField([&](const FieldInfo& f) { f.copy(to, from, map); });
+  return root;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+  if (!original) return nullptr;
+  CopyContext map;
+  GameObject* root = InstantiateUnbuilt(original, parent, map);
+  if (original->name().find("(Clone)") == std::string::npos) root->SetName(original->name() + "(Clone)");
+  World::Current()->FinishBuild(root);
+  return root;
+}
+
+GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+  if (!original) return nullptr;
+  CopyContext map;
+  GameObject* root = InstantiateUnbuilt(original, parent, map);
+  if (original->name().find("(Clone)") == std::string::npos) root->SetName(original->name() + "(Clone)");
+  root->transform()->SetPosition(position);
+  root->transform()->SetRotation(rotation);
+  World::Current()->FinishBuild(root);
+  return root;
+}
