@@ -1,0 +1,148 @@
+// Session: start-up, frame stepping and the headless run.
+#include "App/Session.h"
+
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+
+#if __has_include("App/Window.h")
+#include "App/Window.h"
+#define WK_HAS_WINDOW 1
+#endif
+#include "Engine/Core/Log.h"
+#include "Engine/Reflect/Content.h"
+#include "Engine/Storage/SettingsStore.h"
+
+namespace {
+// A window needs a display server, unless SDL was told to draw offscreen.
+[[maybe_unused]] bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool WriteScreenshot(World& world, const AppOptions& o) {
+#ifdef WK_HAS_WINDOW
+  return RenderToPng(world, o.width, o.height, o.screenshotPath);
+#else
+  (void)world;
+  std::fprintf(stderr, "wildkeeper: this build has no renderer; cannot write %s\n", o.screenshotPath.c_str());
+  return false;
+#endif
+}
+}  // namespace
+
+Session::Session(AppOptions options) : options_(std::move(options)) {}
+
+Session::~Session() {
+  world_.reset();  // components may still save while they are torn down
+  if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
+  store_.reset();
+}
+
+int Session::Start() {
+  const std::string savePath = options_.savePath.empty() ? SettingsStore::DefaultPath() : options_.savePath;
+  try {
+    store_ = std::make_unique<SettingsStore>(savePath);
+  } catch (const StoreError& e) {
+    std::fprintf(stderr, "wildkeeper: %s\n", e.what());
+    return 3;
+  }
+  SettingsStore::SetCurrent(store_.get());
+
+  world_ = std::make_unique<World>();
+  world_->Seed(options_.seed);
+  AssetDatabase& db = world_->Service<AssetDatabase>();
+  db.SetRoot(options_.contentDir.empty() ? std::string(WK_SOURCE_DIR) + "/Content" : options_.contentDir);
+  world_->SetSceneLoader([this](World& w, const std::string& name) {
+    w.Service<AssetDatabase>().LoadScene(w, name);
+    if (!scenesVisited_.empty()) scenesVisited_ += ",";
+    scenesVisited_ += name;
+    Log::Info("[t=%.1fs] scene %s loaded (%zu objects)", w.time().time, name.c_str(), w.objects().size());
+  });
+  try {
+    world_->LoadSceneNow(options_.scene);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "wildkeeper: content error: %s\n", e.what());
+    return 2;
+  }
+  return 0;
+}
+
+bool Session::StepFrame(float dt) {
+  try {
+    world_->Step(dt);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "wildkeeper: content error: %s\n", e.what());
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void Session::PrintProgress() const {
+  const TimeState& t = world_->time();
+  Log::Info("[t=%.1fs] frame %llu, scene %s, %zu objects", t.time, static_cast<unsigned long long>(t.frameCount),
+            world_->sceneName().c_str(), world_->objects().size());
+}
+
+std::string Session::Summary() const {
+  const TimeState& t = world_->time();
+  Json j;
+  j["seconds"] = std::round(t.time * 1000.0) / 1000.0;
+  j["frames"] = t.frameCount;
+  j["seed"] = options_.seed;
+  j["scene"] = world_->sceneName();
+  j["scenes_loaded"] = scenesVisited_;
+  j["objects"] = world_->objects().size();
+  Json saved = Json::object();
+  // The store's keys in sorted order, so that two equal runs print equal summaries.
+  const std::string dump = store_->Dump();
+  size_t at = 0;
+  while (at < dump.size()) {
+    const size_t nl = dump.find('\n', at);
+    const std::string line = dump.substr(at, nl - at);
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) saved[line.substr(0, eq)] = line.substr(eq + 1);
+    at = nl == std::string::npos ? dump.size() : nl + 1;
+  }
+  j["saved"] = saved;
+  return j.dump();
+}
+
+int Session::RunHeadless() {
+  const float dt = options_.speed / 60.0f;
+  const double limit = options_.seconds < 0 ? 5.0 : options_.seconds;
+  bool shot = options_.screenshotPath.empty();
+  while (world_->time().time + 1e-6 < limit) {
+    if (!StepFrame(dt)) return 2;
+    if (world_->time().time + 1e-6 >= nextProgress_) {
+      PrintProgress();
+      nextProgress_ += 10.0;
+    }
+    if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
+      shot = true;
+      if (!WriteScreenshot(*world_, options_)) return 4;
+      Log::Info("[t=%.1fs] screenshot written to %s", world_->time().time, options_.screenshotPath.c_str());
+    }
+  }
+  if (!shot) {
+    if (!WriteScreenshot(*world_, options_)) return 4;
+    Log::Info("screenshot written to %s", options_.screenshotPath.c_str());
+  }
+  std::printf("%s\n", Summary().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+
+int Session::Run() {
+#ifdef WK_HAS_WINDOW
+  if (!options_.headless && HasDisplay())
+    return RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
+#endif
+  if (!options_.headless) Log::Info("no display found: running headless");
+  return RunHeadless();
+}

@@ -1,0 +1,39 @@
+// One run of the game: the World, the settings store, the content and the chosen run mode.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "App/Options.h"
+#include "Engine/Core/World.h"
+
+class SettingsStore;
+
+class Session {
+ public:
+  explicit Session(AppOptions options);
+  ~Session();
+
+  // Opens the store and loads the first scene; non-zero (with a message) when it cannot.
+  int Start();
+  // Runs the chosen mode to its end; returns the exit status.
+  int Run();
+
+  World& world() { return *world_; }
+  const AppOptions& options() const { return options_; }
+  // Advances one frame of `dt` seconds; false after a content error (already reported).
+  bool StepFrame(float dt);
+  // The end-of-run JSON summary.
+  std::string Summary() const;
+
+ private:
+  int RunHeadless();
+  void PrintProgress() const;
+
+  AppOptions options_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SettingsStore> store_;
+  bool failed_ = false;
+  double nextProgress_ = 10.0;
+  std::string scenesVisited_;
+};

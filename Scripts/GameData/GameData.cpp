@@ -1,0 +1,196 @@
+// GameData over the settings store, with the record serializer and damaged-data fallbacks.
+#include "GameData/GameData.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Storage/JsonRecord.h"
+#include "Engine/Storage/SettingsStore.h"
+
+WK_REGISTER(Upgrade, void) { t.Field("index", &Upgrade::index); }
+WK_REGISTER(Environment_Cash_Counter_SaveData, void) { t.Field("Cash", &Environment_Cash_Counter_SaveData::Cash); }
+WK_REGISTER(Animal_Capture_Place_SaveData, void) {
+  t.Field("CaptureCount", &Animal_Capture_Place_SaveData::CaptureCount);
+  t.Field("TotalCaptureCount", &Animal_Capture_Place_SaveData::TotalCaptureCount);
+}
+WK_REGISTER(Looked_Data, void) {
+  t.Field("_CurrencyId", &Looked_Data::_CurrencyId);
+  t.Field("_RemainingPrice", &Looked_Data::_RemainingPrice);
+}
+WK_REGISTER(Looked_Data_Array, void) {
+  t.Field("_Array", &Looked_Data_Array::_Array);
+  t.Field("Locked", &Looked_Data_Array::Locked);
+}
+
+const Environment_Cash_Counter_GameData GameData::Environment_Cash_Counter;
+const Animal_CapturePlace_GameData GameData::Animal_CapturePlace;
+const Locked_Handler_GameData GameData::LockedData;
+
+namespace {
+
+SettingsStore* Store() {
+  SettingsStore* s = SettingsStore::Current();
+  if (!s) Log::Error("no settings store is open; progress is not saved");
+  return s;
+}
+
+// One warning per damaged key and run; the damaged value is kept aside once.
+void ReportDamaged(const std::string& key, const std::string& why) {
+  static std::set<std::string> reported;
+  if (!reported.insert(key).second) return;
+  Log::Warning("saved data '%s' is damaged (%s); using its default", key.c_str(), why.c_str());
+  if (SettingsStore* s = SettingsStore::Current()) s->Quarantine(key, why);
+}
+
+bool ParseDouble(const std::string& text, double* out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+void SetBalance(const std::string& key, double value) {
+  if (SettingsStore* s = Store()) s->SetString(key, GameData::DoubleText(value));
+}
+
+double GetBalance(const std::string& key) {
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return 0;
+  const std::string marker = "\x01";
+  const std::string text = s->GetString(key, marker);
+  if (text == marker) {
+    ReportDamaged(key, "not stored as text");
+    return 0;
+  }
+  double v = 0;
+  if (!ParseDouble(text, &v)) {
+    ReportDamaged(key, "\"" + text.substr(0, 40) + "\" is not a number");
+    return 0;
+  }
+  return v;
+}
+
+int GetInt(const std::string& key, int fallback) {
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return fallback;
+  // Read twice with two defaults: a value stored as another kind returns each default.
+  const int a = s->GetInt(key, fallback);
+  if (a == fallback && s->GetInt(key, fallback + 1) == fallback + 1) {
+    ReportDamaged(key, "not stored as an integer");
+    return fallback;
+  }
+  return a;
+}
+
+void SetInt(const std::string& key, int value) {
+  if (SettingsStore* s = Store()) s->SetInt(key, value);
+}
+
+template <class R>
+void SetRecord(const std::string& key, const R& record) {
+  if (SettingsStore* s = Store()) s->SetString(key, JsonRecord::ToJson(record));
+}
+
+template <class R>
+R GetRecord(const std::string& key) {
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return R{};
+  std::string error;
+  const std::string text = s->GetString(key, "");
+  if (auto r = JsonRecord::FromJson<R>(text, &error)) return *r;
+  ReportDamaged(key, error);
+  return R{};
+}
+
+// A damaged record counts as absent, so its owner starts from its own defaults and stores
+// them, exactly as on a fresh install.
+template <class R>
+bool HasGoodRecord(const std::string& key) {
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return false;
+  std::string error;
+  if (JsonRecord::FromJson<R>(s->GetString(key, ""), &error)) return true;
+  ReportDamaged(key, error);
+  return false;
+}
+
+}  // namespace
+
+std::string GameData::DoubleText(double value) {
+  char buf[64];
+  const bool plain = std::isfinite(value) && std::fabs(value) < 1e15;
+  auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                   : std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+void GameData::Set_Currency(double value) { SetBalance(Currency, value); }
+double GameData::Get_Currency() { return GetBalance(Currency); }
+void GameData::Set_Fiber(double value) { SetBalance(Fiber, value); }
+double GameData::Get_Fiber() { return GetBalance(Fiber); }
+void GameData::Set_Stone(double value) { SetBalance(Stone, value); }
+double GameData::Get_Stone() { return GetBalance(Stone); }
+void GameData::Set_Wood(double value) { SetBalance(Wood, value); }
+double GameData::Get_Wood() { return GetBalance(Wood); }
+
+void GameData::Set_Animal(int Id, int value) { SetInt(Animal + std::to_string(Id), value); }
+int GameData::Get_Animal(int Id) { return GetInt(Animal + std::to_string(Id), 0); }
+
+static std::string UpgradeKey(int EnvId, int id) {
+  return GameData::Upgrade + std::to_string(EnvId) + std::to_string(id);
+}
+bool GameData::IsUpgradeSet(int EnvId, int id) { return HasGoodRecord<::Upgrade>(UpgradeKey(EnvId, id)); }
+void GameData::SetUpgrade(int EnvId, int id, const ::Upgrade& LR) { SetRecord(UpgradeKey(EnvId, id), LR); }
+std::optional<::Upgrade> GameData::GetUpgrade(int EnvId, int id) {
+  const std::string key = UpgradeKey(EnvId, id);
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return std::nullopt;
+  std::string error;
+  if (auto r = JsonRecord::FromJson<::Upgrade>(s->GetString(key, ""), &error)) return r;
+  ReportDamaged(key, error);
+  return std::nullopt;
+}
+
+void GameData::Set_Level(int level) { SetInt(Level, level); }
+int GameData::Get_Level() { return GetInt(Level, 1); }
+void GameData::Set_Xp(int level) { SetInt(Xp, level); }
+int GameData::Get_Xp() { return GetInt(Xp, 0); }
+void GameData::Set_Tutorial(int value) { SetInt(Tutorial, value); }
+int GameData::Get_Tutorial() { return GetInt(Tutorial, 0); }
+void GameData::Set_Progression(int l) { SetInt(Progression, l); }
+int GameData::Get_Progression() { return GetInt(Progression, 0); }
+
+bool Environment_Cash_Counter_GameData::HasKey_Data() const {
+  return HasGoodRecord<Environment_Cash_Counter_SaveData>(EnvironmentCashCounter);
+}
+Environment_Cash_Counter_SaveData Environment_Cash_Counter_GameData::GetData() const {
+  return GetRecord<Environment_Cash_Counter_SaveData>(EnvironmentCashCounter);
+}
+void Environment_Cash_Counter_GameData::SetData(const Environment_Cash_Counter_SaveData& LR) const {
+  SetRecord(EnvironmentCashCounter, LR);
+}
+
+bool Animal_CapturePlace_GameData::HasKey_AnimalCapturePlace(int Id, int Id2) const {
+  return HasGoodRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2));
+}
+Animal_Capture_Place_SaveData Animal_CapturePlace_GameData::Get_AnimalCapturePlace(int Id, int Id2) const {
+  return GetRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2));
+}
+void Animal_CapturePlace_GameData::Set_AnimalCapturePlace(int Id, int Id2, const Animal_Capture_Place_SaveData& LR) const {
+  SetRecord(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2), LR);
+}
+
+bool Locked_Handler_GameData::HasKey_LockedData(int Id) const {
+  return HasGoodRecord<Looked_Data_Array>(Locked_Status + std::to_string(Id));
+}
+Looked_Data_Array Locked_Handler_GameData::Get_LockedData(int Id) const {
+  return GetRecord<Looked_Data_Array>(Locked_Status + std::to_string(Id));
+}
+void Locked_Handler_GameData::Set_LockedData(int Id, const Looked_Data_Array& LR) const {
+  SetRecord(Locked_Status + std::to_string(Id), LR);
+}

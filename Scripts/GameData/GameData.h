@@ -1,0 +1,109 @@
+// Every saved key of the game and its typed accessors over the settings store, plus the
+// records stored as JSON. Nothing is cached: each Get reads the store, each Set writes it.
+//
+// Damaged saved data (a balance that does not parse, a record that is truncated or of the
+// wrong shape, a value stored as another kind) never stops the game: the reader returns the
+// key's default and logs one warning naming the key. The damaged text is copied aside into
+// the store's `damaged` table, and the next write of that key replaces it with good data.
+// A damaged record counts as absent (HasKey_ is false, GetUpgrade is none), so its owner
+// starts from its defaults and stores them, as on a fresh install.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Records (members in this order are the stored format).
+struct Upgrade {
+  int index = 0;
+};
+
+struct Environment_Cash_Counter_SaveData {
+  double Cash = 0;
+};
+
+struct Animal_Capture_Place_SaveData {
+  int CaptureCount = 0;
+  int TotalCaptureCount = 0;
+};
+
+struct Looked_Data {
+  int _CurrencyId = 0;
+  double _RemainingPrice = 0;
+};
+
+struct Looked_Data_Array {
+  std::vector<Looked_Data> _Array;
+  bool Locked = true;
+};
+
+class Environment_Cash_Counter_GameData {
+ public:
+  std::string EnvironmentCashCounter = "EnvironmentCashCounter";
+  bool HasKey_Data() const;
+  Environment_Cash_Counter_SaveData GetData() const;
+  void SetData(const Environment_Cash_Counter_SaveData& LR) const;
+};
+
+class Animal_CapturePlace_GameData {
+ public:
+  std::string Animal_CapturePlace = "AnimalCapturePlace";
+  bool HasKey_AnimalCapturePlace(int Id, int Id2) const;
+  Animal_Capture_Place_SaveData Get_AnimalCapturePlace(int Id, int Id2) const;
+  void Set_AnimalCapturePlace(int Id, int Id2, const Animal_Capture_Place_SaveData& LR) const;
+};
+
+class Locked_Handler_GameData {
+ public:
+  std::string Locked_Status = "Locked_Status";
+  bool HasKey_LockedData(int Id) const;
+  Looked_Data_Array Get_LockedData(int Id) const;
+  void Set_LockedData(int Id, const Looked_Data_Array& LR) const;
+};
+
+class GameData {
+ public:
+  static inline const std::string Currency = "Currency";
+  static inline const std::string Fiber = "Fiber";
+  static inline const std::string Stone = "Stone";
+  static inline const std::string Wood = "Wood";
+  static inline const std::string Animal = "Animal";
+  static inline const std::string Upgrade = "Upgrade";
+  static inline const std::string Level = "Level";
+  static inline const std::string Xp = "Xp";
+  static inline const std::string Tutorial = "Tutorial";
+  static inline const std::string Progression = "Progression";
+
+  static const Environment_Cash_Counter_GameData Environment_Cash_Counter;
+  static const Animal_CapturePlace_GameData Animal_CapturePlace;
+  static const Locked_Handler_GameData LockedData;
+
+  static void Set_Currency(double value);
+  static double Get_Currency();
+  static void Set_Fiber(double value);
+  static double Get_Fiber();
+  static void Set_Stone(double value);
+  static double Get_Stone();
+  static void Set_Wood(double value);
+  static double Get_Wood();
+
+  static void Set_Animal(int Id, int value);
+  static int Get_Animal(int Id);
+
+  static bool IsUpgradeSet(int EnvId, int id);
+  static void SetUpgrade(int EnvId, int id, const ::Upgrade& LR);
+  // None when the key is absent (or its record is damaged).
+  static std::optional<::Upgrade> GetUpgrade(int EnvId, int id);
+
+  static void Set_Level(int level);
+  static int Get_Level();
+  static void Set_Xp(int level);
+  static int Get_Xp();
+  static void Set_Tutorial(int value);
+  static int Get_Tutorial();
+  static void Set_Progression(int l);
+  static int Get_Progression();
+
+  // The default decimal text of a double: whole numbers below 10^15 as plain digits.
+  static std::string DoubleText(double value);
+};
