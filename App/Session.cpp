@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#if __has_include("App/Window.h")
+#if __has_include("App/Window.h") && !defined(WK_LEAN_BUILD)
 #include "App/Window.h"
 #define WK_HAS_WINDOW 1
 #endif

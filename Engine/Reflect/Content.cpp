@@ -131,6 +131,8 @@ class FileContext : public LoadContext {
   void SetObjectId(const std::string& id) { objectId_ = id; }
   const std::string& objectId() const { return objectId_; }
   std::unordered_map<std::string, GameObject*>& ids() { return ids_; }
+  // Root objects made so far, to drop them if the load fails.
+  std::vector<GameObject*>& roots() { return roots_; }
   const std::string& file() const { return file_; }
   AssetDatabase& db() { return db_; }
   World* world() { return world_; }
@@ -151,6 +153,7 @@ class FileContext : public LoadContext {
   std::string fieldOverride_;
   std::unordered_map<std::string, GameObject*> ids_;
   std::vector<Fixup> fixups_;
+  std::vector<GameObject*> roots_;
 };
 
 // --- Object trees ------------------------------------------------------------------------------
@@ -291,6 +294,7 @@ GameObject* BuildObject(FileContext& ctx, const Json& j, Transform* parent, bool
     }
     CopyContext map;
     obj = InstantiateUnbuilt(tmpl, parent, map);
+    if (!parent) ctx.roots().push_back(obj);
     obj->SetName(tmpl->name());
     // Inner ids, reachable as "<placement id>/<inner id>".
     std::unordered_map<std::string, GameObject*> inner;
@@ -307,6 +311,7 @@ GameObject* BuildObject(FileContext& ctx, const Json& j, Transform* parent, bool
       ctx.Fail("a prefab placement takes \"overrides\", not components or children");
   } else {
     obj = asTemplate ? world->CreateTemplate(id, parent) : world->CreateUnbuilt(id, parent);
+    if (!parent && !asTemplate) ctx.roots().push_back(obj);
     ApplyCommon(ctx, obj, j);
     if (j.contains("components")) {
       const Json& comps = j["components"];
@@ -456,13 +461,13 @@ const std::string* AssetDatabase::TemplateId(const GameObject* obj) const {
 
 void AssetDatabase::BuildScene(World& world, const std::string& path, const Json& doc) {
   FileContext ctx(*this, &world, path, false);
-  std::vector<GameObject*> roots;
+  std::vector<GameObject*>& roots = ctx.roots();
   try {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       ctx.Fail("a scene needs \"objects\": [...]");
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "objects" && it.key() != "settings") ctx.Fail("unknown scene key \"" + it.key() + "\"");
-    for (const Json& j : doc["objects"]) roots.push_back(BuildObject(ctx, j, nullptr, false, ""));
+    for (const Json& j : doc["objects"]) BuildObject(ctx, j, nullptr, false, "");
     ctx.ResolveAll();
   } catch (...) {
     for (GameObject* r : roots) FreeUnbuilt(world, r);

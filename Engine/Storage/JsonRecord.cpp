@@ -23,6 +23,29 @@ class RecordContext : public LoadContext {
 
 bool CheckShape(const TypeInfo* type, const Json& v, std::string* error, const std::string& where);
 
+// The stored text must have exactly the members the record writes, at every depth.
+bool SameShape(const Json& stored, const Json& written, const std::string& where, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = (where.empty() ? "" : where + ": ") + what;
+    return false;
+  };
+  if (written.is_object()) {
+    if (!stored.is_object()) return fail("expected an object");
+    for (auto it = written.begin(); it != written.end(); ++it) {
+      if (!stored.contains(it.key())) return fail(it.key() + ": missing");
+      if (!SameShape(stored[it.key()], it.value(), where.empty() ? it.key() : where + "." + it.key(), error))
+        return false;
+    }
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+      if (!written.contains(it.key())) return fail(it.key() + ": unknown member");
+  } else if (written.is_array()) {
+    if (!stored.is_array() || stored.size() != written.size()) return fail("expected an array");
+    for (size_t i = 0; i < written.size(); ++i)
+      if (!SameShape(stored[i], written[i], where + "[" + std::to_string(i) + "]", error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace JsonRecord {
@@ -51,7 +74,7 @@ bool Read(const TypeInfo* type, const std::string& text, void* record, std::stri
     if (error) *error = e.what();
     return false;
   }
-  return true;
+  return SameShape(doc, reflect_detail::SaveRecord(type, record), "", error);
 }
 
 }  // namespace JsonRecord

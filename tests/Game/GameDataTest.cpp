@@ -1,0 +1,111 @@
+// Saved keys, records and defaults, and what damaged saved data does.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "GameData/GameData.h"
+#include "TestUtil.h"
+
+class GameDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = ScratchPath("gamedata.db");
+    store_ = std::make_unique<SettingsStore>(path_);
+    SettingsStore::SetCurrent(store_.get());
+    Log::SetSink([this](const std::string& level, const std::string& line) { lines_.push_back(level + ": " + line); });
+  }
+  void TearDown() override {
+    Log::SetSink(nullptr);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  std::string path_;
+  std::unique_ptr<SettingsStore> store_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(GameDataTest, FreshInstallDefaults) {
+  EXPECT_EQ(GameData::Get_Currency(), 0);
+  EXPECT_EQ(GameData::Get_Fiber(), 0);
+  EXPECT_EQ(GameData::Get_Stone(), 0);
+  EXPECT_EQ(GameData::Get_Wood(), 0);
+  EXPECT_EQ(GameData::Get_Xp(), 0);
+  EXPECT_EQ(GameData::Get_Tutorial(), 0);
+  EXPECT_EQ(GameData::Get_Progression(), 0);
+  EXPECT_EQ(GameData::Get_Level(), 1);
+  EXPECT_EQ(GameData::Get_Animal(2), 0);
+  EXPECT_FALSE(GameData::GetUpgrade(1, 3).has_value());
+  EXPECT_FALSE(GameData::Environment_Cash_Counter.HasKey_Data());
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(GameDataTest, KeysAndStoredText) {
+  GameData::Set_Currency(1500);
+  EXPECT_EQ(store_->GetString("Currency"), "1500");
+  EXPECT_EQ(GameData::Get_Currency(), 1500);
+  GameData::Set_Wood(12345678901234.0);
+  EXPECT_EQ(store_->GetString("Wood"), "12345678901234") << "whole balances are plain digits";
+  GameData::Set_Stone(2.5);
+  EXPECT_EQ(GameData::Get_Stone(), 2.5);
+
+  GameData::Set_Animal(2, 4);
+  EXPECT_EQ(store_->GetInt("Animal2"), 4);
+  GameData::SetUpgrade(1, 3, Upgrade{2});
+  EXPECT_EQ(store_->GetString("Upgrade13"), R"({"index":2})");
+  ASSERT_TRUE(GameData::GetUpgrade(1, 3).has_value());
+  EXPECT_EQ(GameData::GetUpgrade(1, 3)->index, 2);
+  EXPECT_TRUE(GameData::IsUpgradeSet(1, 3));
+
+  GameData::Animal_CapturePlace.Set_AnimalCapturePlace(4, 1, {2, 5});
+  EXPECT_EQ(store_->GetString("AnimalCapturePlace41"), R"({"CaptureCount":2,"TotalCaptureCount":5})");
+  Looked_Data_Array lock{{{1, 40.0}, {2, 12.5}}, true};
+  GameData::LockedData.Set_LockedData(17, lock);
+  EXPECT_EQ(store_->GetString("Locked_Status17"),
+            R"({"_Array":[{"_CurrencyId":1,"_RemainingPrice":40.0},{"_CurrencyId":2,"_RemainingPrice":12.5}],"Locked":true})");
+  const Looked_Data_Array back = GameData::LockedData.Get_LockedData(17);
+  ASSERT_EQ(back._Array.size(), 2u);
+  EXPECT_EQ(back._Array[1]._RemainingPrice, 12.5);
+  GameData::Environment_Cash_Counter.SetData({480});
+  EXPECT_EQ(GameData::Environment_Cash_Counter.GetData().Cash, 480);
+
+  GameData::Set_Level(3);
+  GameData::Set_Xp(7);
+  GameData::Set_Tutorial(5);
+  GameData::Set_Progression(2);
+  store_.reset();  // written at once: a new store on the same file reads them back
+  store_ = std::make_unique<SettingsStore>(path_);
+  SettingsStore::SetCurrent(store_.get());
+  EXPECT_EQ(GameData::Get_Level(), 3);
+  EXPECT_EQ(GameData::Get_Xp(), 7);
+  EXPECT_EQ(GameData::Get_Tutorial(), 5);
+  EXPECT_EQ(GameData::Get_Progression(), 2);
+  EXPECT_EQ(GameData::Get_Currency(), 1500);
+  EXPECT_EQ(GameData::Animal_CapturePlace.Get_AnimalCapturePlace(4, 1).TotalCaptureCount, 5);
+}
+
+TEST_F(GameDataTest, DamagedValuesFallBackToDefaultsWithOneWarningEach) {
+  store_->SetString("Fiber", "12abc");
+  store_->SetInt("Stone", 9);  // a balance stored as another kind
+  store_->SetString("Level", "four");
+  store_->SetString("Upgrade21", R"({"index":)");
+  store_->SetString("Locked_Status3", R"({"_Array":[{"_CurrencyId":1}],"Locked":false})");
+  store_->SetString("EnvironmentCashCounter", R"({"Cash":"lots"})");
+
+  EXPECT_EQ(GameData::Get_Fiber(), 0);
+  EXPECT_EQ(GameData::Get_Fiber(), 0);
+  EXPECT_EQ(GameData::Get_Stone(), 0);
+  EXPECT_EQ(GameData::Get_Level(), 1);
+  EXPECT_FALSE(GameData::GetUpgrade(2, 1).has_value());
+  EXPECT_FALSE(GameData::IsUpgradeSet(2, 1));
+  // A damaged record counts as absent, so its owner starts from its defaults.
+  EXPECT_FALSE(GameData::LockedData.HasKey_LockedData(3));
+  EXPECT_FALSE(GameData::Environment_Cash_Counter.HasKey_Data());
+
+  for (const char* key : {"'Fiber'", "'Stone'", "'Level'", "'Upgrade21'", "'Locked_Status3'", "'EnvironmentCashCounter'"}) {
+    const auto n = std::count_if(lines_.begin(), lines_.end(),
+                                 [&](const std::string& l) { return l.find(key) != std::string::npos; });
+    EXPECT_EQ(n, 1) << key;
+  }
+  EXPECT_EQ(store_->damagedCount(), 6) << "damaged values are kept aside";
+  GameData::Set_Fiber(3);  // the next write stores good data again
+  EXPECT_EQ(GameData::Get_Fiber(), 3);
+}
