@@ -1,5 +1,7 @@
 // Saved keys, records and defaults, and what damaged saved data does.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -108,4 +110,51 @@ TEST_F(GameDataTest, DamagedValuesFallBackToDefaultsWithOneWarningEach) {
   EXPECT_EQ(store_->damagedCount(), 6) << "damaged values are kept aside";
   GameData::Set_Fiber(3);  // the next write stores good data again
   EXPECT_EQ(GameData::Get_Fiber(), 3);
+}
+
+// Written by one process that then dies without closing the store; read by the next.
+TEST(GameDataRestartTest, EveryKeySurvivesAKilledProcess) {
+  const std::string path = ScratchPath("restart.db");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* store = new SettingsStore(path);  // never closed: the process is cut short
+    SettingsStore::SetCurrent(store);
+    GameData::Set_Currency(1500);
+    GameData::Set_Fiber(3);
+    GameData::Set_Stone(4);
+    GameData::Set_Wood(26);
+    GameData::Set_Animal(2, 5);
+    GameData::SetUpgrade(1, 3, Upgrade{2});
+    GameData::Set_Level(3);
+    GameData::Set_Xp(40);
+    GameData::Set_Tutorial(6);
+    GameData::Set_Progression(2);
+    GameData::Environment_Cash_Counter.SetData({480});
+    GameData::Animal_CapturePlace.Set_AnimalCapturePlace(4, 1, {2, 5});
+    GameData::LockedData.Set_LockedData(17, Looked_Data_Array{{{1, 40.0}, {3, 0.0}}, false});
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  SettingsStore store(path);
+  SettingsStore::SetCurrent(&store);
+  EXPECT_EQ(GameData::Get_Currency(), 1500);
+  EXPECT_EQ(GameData::Get_Fiber(), 3);
+  EXPECT_EQ(GameData::Get_Stone(), 4);
+  EXPECT_EQ(GameData::Get_Wood(), 26);
+  EXPECT_EQ(GameData::Get_Animal(2), 5);
+  EXPECT_EQ(GameData::GetUpgrade(1, 3)->index, 2);
+  EXPECT_EQ(GameData::Get_Level(), 3);
+  EXPECT_EQ(GameData::Get_Xp(), 40);
+  EXPECT_EQ(GameData::Get_Tutorial(), 6);
+  EXPECT_EQ(GameData::Get_Progression(), 2);
+  EXPECT_EQ(GameData::Environment_Cash_Counter.GetData().Cash, 480);
+  EXPECT_EQ(GameData::Animal_CapturePlace.Get_AnimalCapturePlace(4, 1).CaptureCount, 2);
+  const Looked_Data_Array lock = GameData::LockedData.Get_LockedData(17);
+  EXPECT_FALSE(lock.Locked);
+  ASSERT_EQ(lock._Array.size(), 2u);
+  EXPECT_EQ(lock._Array[0]._RemainingPrice, 40.0);
+  SettingsStore::SetCurrent(nullptr);
 }
