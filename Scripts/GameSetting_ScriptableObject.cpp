@@ -1,9 +1,12 @@
-// Registration of the shared settings asset. The catalogue and data references are registered
-// by the files that define those asset kinds, so that this one builds without them.
+// Registration of the shared settings asset.
 #include "GameSetting_ScriptableObject.h"
 
 #include "Engine/Reflect/Registry.h"
+#include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
+#include "Sound/Sounds_Data_ScriptableObject.h"
 
 WK_REGISTER(GameSetting_ScriptableObject, ScriptableObject) {
+  t.Field("SoundsData", &GameSetting_ScriptableObject::SoundsData);
+  t.Field("PlayerData", &GameSetting_ScriptableObject::PlayerData);
   t.Field("Stop_Input", &GameSetting_ScriptableObject::Stop_Input);
 }

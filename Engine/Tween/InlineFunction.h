@@ -19,9 +19,9 @@ class InlineFunction<R(Args...), Capacity> {
   InlineFunction() = default;
   InlineFunction(std::nullptr_t) {}
 
-  template <class F, class D = std::decay_t<F>,
-            class = std::enable_if_t<!std::is_same_v<D, InlineFunction> &&
-                                     std::is_invocable_r_v<R, D&, Args...>>>
+  template <
+      class F, class D = std::decay_t<F>,
+      class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>>>
   InlineFunction(F&& f) {
     static_assert(sizeof(D) <= Capacity,
                   "tween callback captures too much: capture a pointer or an index instead");

@@ -3,10 +3,13 @@
 
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Tween/Tween.h"
+#include "Engine/UI/Joystick.h"
 #include "GameSetting_ScriptableObject.h"
 #include "Static_Events.h"
 
 WK_REGISTER(GamePlay_Manager, Component) {
+  t.Field("_JoyStick", &GamePlay_Manager::_JoyStick);
   t.Field("_GameSetting", &GamePlay_Manager::_GameSetting);
   t.Field("_CloneParent", &GamePlay_Manager::_CloneParent);
   t.Operation("RetryButton", &GamePlay_Manager::RetryButton);
@@ -26,6 +29,7 @@ void GamePlay_Manager::OnDisable() {
 
 void GamePlay_Manager::Start() {
   Time::SetTargetFrameRate(60);
+  Tween::SetCapacity(5000, 100);
   if (_GameSetting) _GameSetting->GamePlay_Initialization();
 }
 

@@ -1,0 +1,43 @@
+// The list of live animators and the per-frame evaluation pass.
+#include "Engine/Animation/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "Engine/Animation/Animator.h"
+
+void AnimationSystem::Add(Animator* a) {
+  if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) return;
+  if (animators_.capacity() == 0) animators_.reserve(128);
+  animators_.push_back(a);
+  ++live_;
+}
+
+void AnimationSystem::Remove(Animator* a) {
+  auto it = std::find(animators_.begin(), animators_.end(), a);
+  if (it == animators_.end()) return;
+  // Events may disable animators during the pass: leave a hole and compact afterwards.
+  *it = nullptr;
+  --live_;
+  holes_ = true;
+  if (!iterating_) Compact();
+}
+
+void AnimationSystem::Compact() {
+  animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+  holes_ = false;
+}
+
+void AnimationSystem::AfterUpdate(float dt) {
+  iterating_ = true;
+  // Index loop: an event may enable another animator, which is appended and runs this frame.
+  for (size_t i = 0; i < animators_.size(); ++i)
+    if (Animator* a = animators_[i]) a->Evaluate(dt);
+  iterating_ = false;
+  if (holes_) Compact();
+}
+
+void AnimationSystem::OnSceneUnloaded() {
+  // Every animator of the old scene was disabled, which removed it; nothing should be left
+  // apart from animators on objects that survive the scene change.
+  if (holes_) Compact();
+}

@@ -1,0 +1,59 @@
+// The audio service: output selection, the play record, and the per-frame source pass.
+#include "Engine/Audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/MixerAudioBackend.h"
+#include "Engine/Audio/SilentAudioBackend.h"
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {
+  played_.reserve(256);
+  sources_.reserve(64);
+}
+
+AudioSystem::~AudioSystem() = default;
+
+bool AudioSystem::OpenMixer() {
+  if (mixer_) return true;
+  auto mixer = std::make_unique<MixerAudioBackend>();
+  if (!mixer->Open()) return false;
+  for (AudioSource* s : sources_) s->Stop();  // voices of the silent output mean nothing here
+  backend_ = std::move(mixer);
+  mixer_ = true;
+  return true;
+}
+
+uint32_t AudioSystem::Start(const AudioSource* source, const AudioClip* clip, float volume, bool loop,
+                            bool oneShot, float pitch) {
+  if (!clip) return 0;
+  if (played_.size() >= kMaxRecords) played_.erase(played_.begin(), played_.begin() + kMaxRecords / 2);
+  PlayRecord r;
+  r.clip = clip;
+  r.clipName = clip->name();
+  r.source = source;
+  r.oneShot = oneShot;
+  r.loop = loop;
+  r.volume = volume;
+  r.pitch = pitch;
+  World* w = World::Current();
+  r.time = w ? w->time().time : 0.0;
+  played_.push_back(r);
+  return backend_->Play(clip, volume * master_, loop);
+}
+
+void AudioSystem::AddSource(AudioSource* s) {
+  if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AudioSystem::RemoveSource(AudioSource* s) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+void AudioSystem::AfterUpdate(float /*dt*/) {
+  World* w = World::Current();
+  backend_->Update(w ? w->time().unscaledDeltaTime : 0.0f);
+  // Index loop: starting a sound never adds or removes sources.
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Sync(*this);
+}

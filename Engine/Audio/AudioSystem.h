@@ -1,0 +1,65 @@
+// The audio service: owns the output (SDL2_mixer in window mode, silence otherwise) and keeps
+// a record of what was played, which headless runs log and tests assert on.
+//
+//   world.Service<AudioSystem>().OpenMixer();      // window mode, once at start-up
+//   for (const PlayRecord& r : audio.played()) ...  // "Coin", one-shot, volume 0.8
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Audio/AudioBackend.h"
+#include "Engine/Core/World.h"
+
+class AudioClip;
+class AudioSource;
+
+struct PlayRecord {
+  const AudioClip* clip = nullptr;
+  std::string_view clipName;  // the clip's name; lives as long as the clip
+  const AudioSource* source = nullptr;
+  bool oneShot = false;
+  bool loop = false;
+  float volume = 1;
+  float pitch = 1;
+  double time = 0;  // game time of the play
+};
+
+class AudioSystem : public EngineSystem {
+ public:
+  AudioSystem();
+  ~AudioSystem() override;
+  int order() const override { return 500; }
+  void AfterUpdate(float dt) override;
+
+  // Switches to SDL2_mixer output; stays silent (and says so) when no device opens.
+  bool OpenMixer();
+  bool usingMixer() const { return mixer_; }
+  // Scales every voice, like a listener volume.
+  void SetMasterVolume(float v) { master_ = v; }
+  float masterVolume() const { return master_; }
+
+  // Plays seen since the last ClearPlayed, oldest first (the oldest are dropped past a few
+  // thousand).
+  const std::vector<PlayRecord>& played() const { return played_; }
+  void ClearPlayed() { played_.clear(); }
+
+  // Used by AudioSource.
+  uint32_t Start(const AudioSource* source, const AudioClip* clip, float volume, bool loop, bool oneShot, float pitch);
+  void Stop(uint32_t voice) { backend_->Stop(voice); }
+  void SetVolume(uint32_t voice, float v) { backend_->SetVolume(voice, v * master_); }
+  bool IsPlaying(uint32_t voice) const { return voice && backend_->IsPlaying(voice); }
+  void AddSource(AudioSource* s);
+  void RemoveSource(AudioSource* s);
+
+ private:
+  static constexpr size_t kMaxRecords = 4096;
+
+  std::unique_ptr<AudioBackend> backend_;
+  bool mixer_ = false;
+  float master_ = 1.0f;
+  std::vector<PlayRecord> played_;
+  std::vector<AudioSource*> sources_;
+};

@@ -1,0 +1,64 @@
+// The SDL window with its OpenGL ES 3.0 context, the event pump and frame pacing.
+//
+//   GameWindow window;
+//   window.Open("Wildkeeper", 540, 960, /*offscreen=*/false);
+//   while (window.PumpEvents()) { ...step unless window.paused()...; render; window.Present();
+//                                 window.WaitForNextFrame(60); }
+//
+// Offscreen windows use SDL's offscreen driver (EGL, no display server) and are never shown;
+// draw them into a RenderTarget. The pump forwards mouse, touch and keys to Input with pixel
+// positions whose origin is the bottom-left, y up.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+union SDL_Event;
+
+class GameWindow {
+ public:
+  GameWindow() = default;
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window and makes its context current. False (with a logged reason) on failure.
+  bool Open(const char* title, int width, int height, bool offscreen);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+  // The window whose context is current, or nullptr.
+  static GameWindow* Current() { return current_; }
+
+  // Handles every pending event. False once the user asked to quit.
+  bool PumpEvents();
+  // Shows the frame drawn into the default framebuffer.
+  void Present();
+  // Sleeps until 1/targetFps after the previous frame start (no wait for targetFps <= 0) and
+  // returns the real seconds since the previous call.
+  double WaitForNextFrame(int targetFps);
+
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+  // The window lost focus (or the app went to the background): the game should not advance.
+  bool paused() const { return paused_; }
+  // Minimised or hidden: nothing on screen, so drawing can stop.
+  bool visible() const { return visible_; }
+  bool offscreen() const { return offscreen_; }
+
+  // Test hook: feeds one event through the same handling as the pump.
+  void HandleEvent(const SDL_Event& e);
+
+ private:
+  void RefreshSize();
+
+  static GameWindow* current_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;
+  bool paused_ = false;
+  bool visible_ = true;
+  bool offscreen_ = false;
+  bool quit_ = false;
+  uint64_t lastFrame_ = 0;
+};

@@ -1,0 +1,51 @@
+// Camera matrices; the world <-> screen conversions are the physics module's ray math.
+#include "Engine/Render/Camera.h"
+
+#include "Engine/Core/World.h"
+#include "Engine/Reflect/Registry.h"
+#include "Engine/Render/Renderer.h"
+
+WK_REGISTER(Camera, Component) {
+  t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Field("nearClipPlane", &Camera::nearClipPlane);
+  t.Field("farClipPlane", &Camera::farClipPlane);
+  t.Field("backgroundColor", &Camera::backgroundColor);
+}
+
+Camera* Camera::main() {
+  World* w = World::Current();
+  if (!w) return nullptr;
+  Renderer* r = w->FindService<Renderer>();
+  return r ? r->mainCamera() : nullptr;
+}
+
+Mat4 Camera::ViewMatrix() const {
+  const Vec3 eye = transform()->position();
+  const Quat rot = transform()->rotation();
+  return glm::lookAtLH(eye, eye + rot * Vec3(0, 0, 1), rot * Vec3(0, 1, 0));
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  return glm::perspectiveLH_NO(fieldOfView * Math::Deg2Rad, aspect, nearClipPlane, farClipPlane);
+}
+
+Vec2 Camera::ScreenSize() const {
+  if (const Renderer* r = world()->FindService<Renderer>()) return r->screenSize();
+  return Vec2(540, 960);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  const Vec2 size = ScreenSize();
+  return ::WorldToScreenPoint(ViewMatrix(), ProjectionMatrix(size.x / size.y), world, size);
+}
+
+Ray Camera::ScreenPointToRay(const Vec3& screen) const {
+  const Vec2 size = ScreenSize();
+  return ::ScreenPointToRay(ViewMatrix(), ProjectionMatrix(size.x / size.y), Vec2(screen), size);
+}
+
+void Camera::OnEnable() { world()->Service<Renderer>().Track(this); }
+
+void Camera::OnDisable() {
+  if (auto* r = world()->FindService<Renderer>()) r->Untrack(this);
+}

@@ -1,0 +1,38 @@
+// Perspective camera for the left-handed, Y-up, +Z-forward world. It looks along its object's
+// forward axis. Screen points are pixels with the origin at the bottom-left, y up.
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Core/Color.h"
+#include "Engine/Core/Component.h"
+
+#include "Engine/Physics/Ray.h"
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 300.0f;
+  Color backgroundColor{0.55f, 0.78f, 0.95f, 1};
+
+  // The first enabled camera of the current world (tagged "MainCamera" first), or nullptr.
+  static Camera* main();
+
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix(float aspect) const;
+  // Size of the screen the camera draws to: the last rendered size (540 x 960 before any).
+  Vec2 ScreenSize() const;
+
+  // x, y in pixels; z is the distance in front of the camera (negative behind it).
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // The ray from the camera through a pixel (x, y; z is ignored).
+  Ray ScreenPointToRay(const Vec3& screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class Renderer;
+  int32_t renderSlot_ = -1;
+};

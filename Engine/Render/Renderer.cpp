@@ -1,0 +1,648 @@
+// Renderer: GL resources, batching and the passes of one frame.
+#include "Engine/Render/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/BillboardBatch.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/GlyphAtlas.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/Model.h"
+#include "Engine/Render/ModelRenderer.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/ScreenPass.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Engine/Render/TextMesh.h"
+#include "Engine/Render/TrailRenderer.h"
+#include "Engine/UI/Sprite.h"
+#include "Engine/UI/UITexture.h"
+
+namespace {
+
+const char* kLitVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+flat out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vColor = iColor;
+  vEmission = iEmission.rgb;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+flat in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  // Faces turned from the sun keep some shape: more sky from above than from below.
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
+  float dist = length(vWorld - uCameraPos);
+  float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  outColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out float vAlpha;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vLocal = aPosition.xz * 2.0;
+  vAlpha = iColor.a;
+  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 vLocal;
+in float vAlpha;
+out vec4 outColor;
+void main() {
+  float r = length(vLocal);
+  outColor = vec4(0.05, 0.08, 0.12, vAlpha * (1.0 - smoothstep(0.4, 1.0, r)));
+}
+)";
+
+const char* kBillboardVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kBillboardFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;  // 1: the texture is a one-channel glyph coverage map
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  outColor = t * vColor;
+  if (outColor.a < 0.01) discard;
+}
+)";
+
+GLuint CompileStage(GLenum kind, const char* src) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error("Renderer: shader does not compile: %s", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint LinkProgram(const char* vs, const char* fs) {
+  const GLuint v = CompileStage(GL_VERTEX_SHADER, vs);
+  const GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error("Renderer: shader program does not link: %s", log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+GLuint MakeTexture(int w, int h, GLenum format, const void* pixels) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return tex;
+}
+
+Vec4 ToVec4(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
+Vec4 Mix(const Color& a, const Color& b, float t) { return glm::mix(ToVec4(a), ToVec4(b), t); }
+
+}  // namespace
+
+struct Renderer::Gpu {
+  struct MeshBuffers {
+    GLuint vao = 0, vbo = 0, instances = 0;
+    GLsizei vertexCount = 0;
+  };
+  GLuint lit = 0, shadow = 0, billboard = 0;
+  GLint litViewProj = -1, litToLight = -1, litLightColor = -1, litAmbient = -1, litCameraPos = -1,
+        litFogColor = -1, litFog = -1;
+  GLint shadowViewProj = -1;
+  GLint billboardViewProj = -1, billboardTexture = -1, billboardCoverage = -1;
+  std::array<MeshBuffers, kShapes> meshes{};
+  MeshBuffers shadowQuad;
+  GLuint softTexture = 0, whiteTexture = 0, glyphTexture = 0;
+  void* context = nullptr;  // the GL context these names belong to
+  bool ok = false;
+
+  void Free() {
+    auto freeMesh = [](MeshBuffers& m) {
+      if (!m.vao) return;
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.instances);
+    };
+    freeMesh(shadowQuad);
+    for (auto& m : meshes) freeMesh(m);
+    for (GLuint t : {softTexture, whiteTexture, glyphTexture})
+      if (t) glDeleteTextures(1, &t);
+    for (GLuint p : {lit, shadow, billboard})
+      if (p) glDeleteProgram(p);
+  }
+};
+
+namespace {
+
+// Vertex buffer of a mesh with an instance buffer bound at attributes 2..7.
+void BuildMeshBuffers(const Mesh& mesh, GLuint& vao, GLuint& vbo, GLuint& instances,
+                      GLsizei& count, size_t instanceStride) {
+  std::vector<float> interleaved;
+  interleaved.reserve(static_cast<size_t>(mesh.vertexCount()) * 6);
+  for (int i = 0; i < mesh.vertexCount(); ++i) {
+    const Vec3& p = mesh.positions()[static_cast<size_t>(i)];
+    const Vec3& n = mesh.normals()[static_cast<size_t>(i)];
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &instances);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  const GLsizei stride = static_cast<GLsizei>(instanceStride);
+  for (GLuint a = 0; a < 6; ++a) {  // four matrix columns, colour, emission
+    glEnableVertexAttribArray(2 + a);
+    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a * 4 * sizeof(float)));
+    glVertexAttribDivisor(2 + a, 1);
+  }
+  glBindVertexArray(0);
+  count = static_cast<GLsizei>(mesh.vertexCount());
+}
+
+void UploadInstances(GLuint buffer, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : softQuads_(std::make_unique<BillboardBatch>()),
+      plainQuads_(std::make_unique<BillboardBatch>()),
+      textQuads_(std::make_unique<BillboardBatch>()),
+      spriteQuads_(std::make_unique<BillboardBatch>()) {
+  meshes_.reserve(4096);
+  for (auto& v : opaque_) v.reserve(1024);
+}
+
+Renderer::~Renderer() {
+  // GL names die with their context; free them only into the context that made them.
+  if (gpu_ && SDL_GL_GetCurrentContext() == gpu_->context) {
+    gpu_->Free();
+  } else {
+    for (BillboardBatch* b : {softQuads_.get(), plainQuads_.get(), textQuads_.get(), spriteQuads_.get()})
+      b->ForgetGpu();
+  }
+}
+
+void Renderer::Track(MeshRenderer* c) { TrackIn(meshes_, c); }
+void Renderer::Untrack(MeshRenderer* c) { UntrackIn(meshes_, c); }
+void Renderer::Track(ModelRenderer* c) { TrackIn(models_, c); }
+void Renderer::Untrack(ModelRenderer* c) { UntrackIn(models_, c); }
+void Renderer::Track(Light* c) { TrackIn(lights_, c); }
+void Renderer::Untrack(Light* c) { UntrackIn(lights_, c); }
+void Renderer::Track(Camera* c) { TrackIn(cameras_, c); }
+void Renderer::Untrack(Camera* c) { UntrackIn(cameras_, c); }
+void Renderer::Track(RenderSettings* c) { TrackIn(settings_, c); }
+void Renderer::Untrack(RenderSettings* c) { UntrackIn(settings_, c); }
+void Renderer::Track(ParticleSystem* c) { TrackIn(particles_, c); }
+void Renderer::Untrack(ParticleSystem* c) { UntrackIn(particles_, c); }
+void Renderer::Track(TrailRenderer* c) { TrackIn(trails_, c); }
+void Renderer::Untrack(TrailRenderer* c) { UntrackIn(trails_, c); }
+void Renderer::Track(SpriteRenderer* c) { TrackIn(sprites_, c); }
+void Renderer::Untrack(SpriteRenderer* c) { UntrackIn(sprites_, c); }
+void Renderer::Track(TextMesh* c) { TrackIn(texts_, c); }
+void Renderer::Untrack(TextMesh* c) { UntrackIn(texts_, c); }
+
+Camera* Renderer::mainCamera() const {
+  Camera* first = nullptr;
+  for (Camera* c : cameras_) {
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+const GlyphAtlas& Renderer::glyphs() {
+  if (!glyphs_) {
+    glyphs_ = std::make_unique<GlyphAtlas>();
+    glyphs_->Load(GlyphAtlas::DefaultFontPath(), 48);
+  }
+  return *glyphs_;
+}
+
+void Renderer::AddScreenPass(ScreenPass* pass) {
+  if (!pass || std::find(passes_.begin(), passes_.end(), pass) != passes_.end()) return;
+  auto at = std::upper_bound(passes_.begin(), passes_.end(), pass,
+                             [](const ScreenPass* a, const ScreenPass* b) { return a->order() < b->order(); });
+  passes_.insert(at, pass);
+}
+
+void Renderer::RemoveScreenPass(ScreenPass* pass) {
+  passes_.erase(std::remove(passes_.begin(), passes_.end(), pass), passes_.end());
+}
+
+bool Renderer::EnsureGpu() {
+  void* context = SDL_GL_GetCurrentContext();
+  if (gpu_ && gpu_->context != context) {
+    // Another context (a window opened after an offscreen screenshot): the old names mean
+    // nothing here, so start again rather than draw with them.
+    gpu_.reset();
+    for (BillboardBatch* b : {softQuads_.get(), plainQuads_.get(), textQuads_.get(), spriteQuads_.get()})
+      b->ForgetGpu();
+  }
+  if (gpu_) return gpu_->ok;
+  gpu_ = std::make_unique<Gpu>();
+  Gpu& g = *gpu_;
+  g.context = context;
+  g.lit = LinkProgram(kLitVs, kLitFs);
+  g.shadow = LinkProgram(kShadowVs, kShadowFs);
+  g.billboard = LinkProgram(kBillboardVs, kBillboardFs);
+  if (!g.lit || !g.shadow || !g.billboard) return false;
+  g.litViewProj = glGetUniformLocation(g.lit, "uViewProj");
+  g.litToLight = glGetUniformLocation(g.lit, "uToLight");
+  g.litLightColor = glGetUniformLocation(g.lit, "uLightColor");
+  g.litAmbient = glGetUniformLocation(g.lit, "uAmbient");
+  g.litCameraPos = glGetUniformLocation(g.lit, "uCameraPos");
+  g.litFogColor = glGetUniformLocation(g.lit, "uFogColor");
+  g.litFog = glGetUniformLocation(g.lit, "uFog");
+  g.shadowViewProj = glGetUniformLocation(g.shadow, "uViewProj");
+  g.billboardViewProj = glGetUniformLocation(g.billboard, "uViewProj");
+  g.billboardTexture = glGetUniformLocation(g.billboard, "uTexture");
+  g.billboardCoverage = glGetUniformLocation(g.billboard, "uCoverage");
+  for (size_t s = 1; s < kShapes; ++s) {
+    auto& m = g.meshes[s];
+    BuildMeshBuffers(*Mesh::Primitive(static_cast<PrimitiveShape>(s)), m.vao, m.vbo, m.instances, m.vertexCount,
+                     sizeof(Instance));
+  }
+  BuildMeshBuffers(*Mesh::Primitive(PrimitiveShape::Plane), g.shadowQuad.vao, g.shadowQuad.vbo,
+                   g.shadowQuad.instances, g.shadowQuad.vertexCount, sizeof(Instance));
+  // A soft round dot for particles and a white texel for flat ribbons.
+  constexpr int kSoft = 32;
+  std::vector<uint8_t> soft(kSoft * kSoft * 4);
+  for (int y = 0; y < kSoft; ++y)
+    for (int x = 0; x < kSoft; ++x) {
+      const float dx = (x + 0.5f) / kSoft * 2 - 1, dy = (y + 0.5f) / kSoft * 2 - 1;
+      const float a = Math::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+      uint8_t* p = &soft[static_cast<size_t>((y * kSoft + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::min(255.0f, a * 2.0f * 255.0f));
+    }
+  g.softTexture = MakeTexture(kSoft, kSoft, GL_RGBA, soft.data());
+  const uint8_t white[4] = {255, 255, 255, 255};
+  g.whiteTexture = MakeTexture(1, 1, GL_RGBA, white);
+  g.ok = true;
+  return true;
+}
+
+void Renderer::RenderClearOnly(int width, int height) {
+  stats_ = FrameStats{};
+  screenSize_ = Vec2(width, height);
+  glViewport(0, 0, width, height);
+  const Camera* cam = mainCamera();
+  const Color bg = cam ? cam->backgroundColor : Color(0, 0, 0, 1);
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Render(World& /*world*/, int width, int height) {
+  RenderClearOnly(width, height);
+  if (!EnsureGpu()) return;
+  Camera* cam = mainCamera();
+  if (cam && width > 0 && height > 0) {
+    const Mat4 view = cam->ViewMatrix();
+    const Mat4 viewProj = cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * view;
+    const Vec3 camPos = cam->transform()->position();
+
+    static const RenderSettings kDefaults;
+    const RenderSettings& rs = settings_.empty() ? kDefaults : *settings_.front();
+    Vec3 toLight(0, 1, 0), lightColor(0, 0, 0);
+    if (!lights_.empty()) {
+      const Light& l = *lights_.front();
+      toLight = -glm::normalize(l.direction());
+      lightColor = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+    }
+
+    GatherMeshes(viewProj);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // outward faces appear clockwise through the left-handed projection
+    glDisable(GL_BLEND);
+
+    const Gpu& g = *gpu_;
+    glUseProgram(g.lit);
+    glUniformMatrix4fv(g.litViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(g.litToLight, 1, &toLight[0]);
+    glUniform3fv(g.litLightColor, 1, &lightColor[0]);
+    glUniform3f(g.litAmbient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    glUniform3fv(g.litCameraPos, 1, &camPos[0]);
+    glUniform3f(g.litFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(g.litFog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    DrawMeshBatches(false);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawShadows(viewProj, rs.groundHeight, rs.shadowStrength);
+
+    glUseProgram(g.lit);
+    DrawMeshBatches(true);
+
+    glDisable(GL_CULL_FACE);
+    DrawBillboards(view, viewProj);
+    glDepthMask(GL_TRUE);
+  }
+  DrawScreenPasses(width, height);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void Renderer::GatherMeshes(const Mat4& viewProj) {
+  for (auto& v : opaque_) v.clear();
+  for (auto& v : transparent_) v.clear();
+  // Frustum planes straight from the combined matrix (rows 3 +- 0, 1, 2).
+  Vec4 planes[6];
+  for (int i = 0; i < 3; ++i) {
+    const Vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+    const Vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    planes[i * 2] = w + row;
+    planes[i * 2 + 1] = w - row;
+  }
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+
+  for (const MeshRenderer* mr : meshes_) {
+    const Mesh* mesh = Mesh::Primitive(mr->mesh);
+    if (!mesh) continue;
+    const Mat4 m = mr->MeshMatrix();
+    const float scale =
+        std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    const float radius = mesh->boundsRadius() * scale;
+    const Vec3 c(m[3]);
+    bool visible = radius > 0.0f;
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -radius) {
+        visible = false;
+        break;
+      }
+    if (!visible) {
+      ++stats_.culled;
+      continue;
+    }
+    const Color col = mr->EffectiveColor();
+    const Color em = mr->EffectiveEmission();
+    auto& list = col.a < 0.999f ? transparent_[static_cast<size_t>(mr->mesh)] : opaque_[static_cast<size_t>(mr->mesh)];
+    list.push_back(Instance{m, ToVec4(col), ToVec4(em)});
+  }
+}
+
+void Renderer::DrawMeshBatches(bool transparent) {
+  auto& lists = transparent ? transparent_ : opaque_;
+  for (size_t s = 1; s < kShapes; ++s) {
+    const auto& list = lists[s];
+    if (list.empty()) continue;
+    const auto& m = gpu_->meshes[s];
+    UploadInstances(m.instances, list.data(), list.size() * sizeof(Instance));
+    glBindVertexArray(m.vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, static_cast<GLsizei>(list.size()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(list.size());
+  }
+}
+
+void Renderer::DrawShadows(const Mat4& viewProj, float groundHeight, float strength) {
+  shadows_.clear();
+  for (const ModelRenderer* mr : models_) {
+    if (!mr->castShadow || !mr->model || mr->model->shadowRadius <= 0) continue;
+    const Vec3 p = mr->transform()->position();
+    const float height = p.y - groundHeight;
+    if (height < -0.5f) continue;
+    // Lifted objects (a jumping pickup) cast a fainter, wider blob.
+    const float lift = Math::Clamp01(height / 3.0f);
+    const float r = mr->model->shadowRadius * mr->transform()->lossyScale().x * (1.0f + 0.5f * lift) * 2.0f;
+    if (r <= 0.0f) continue;
+    Mat4 m(1.0f);
+    m = glm::translate(m, Vec3(p.x, groundHeight + 0.02f, p.z));
+    m = glm::scale(m, Vec3(r, 1, r));
+    shadows_.push_back(Instance{m, Vec4(0, 0, 0, strength * (1.0f - 0.7f * lift)), Vec4(0)});
+  }
+  if (shadows_.empty()) return;
+  glUseProgram(gpu_->shadow);
+  glUniformMatrix4fv(gpu_->shadowViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  UploadInstances(gpu_->shadowQuad.instances, shadows_.data(), shadows_.size() * sizeof(Instance));
+  glBindVertexArray(gpu_->shadowQuad.vao);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, gpu_->shadowQuad.vertexCount, static_cast<GLsizei>(shadows_.size()));
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawBillboards(const Mat4& view, const Mat4& viewProj) {
+  // Camera axes in world space: rows of the view rotation.
+  const Vec3 right(view[0][0], view[1][0], view[2][0]);
+  const Vec3 up(view[0][1], view[1][1], view[2][1]);
+  const Vec3 toward(view[0][2], view[1][2], view[2][2]);  // camera forward
+
+  softQuads_->Begin();
+  for (const ParticleSystem* ps : particles_)
+    for (const auto& p : ps->particles_) {
+      const float t = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
+      const float half = 0.5f * Math::Lerp(ps->startSize, ps->endSize, t);
+      softQuads_->AddFacing(p.position, right, up, half, half, Vec2(0), Vec2(1), Mix(ps->startColor, ps->endColor, t));
+    }
+
+  plainQuads_->Begin();
+  for (const TrailRenderer* tr : trails_) {
+    const int n = tr->pointCount();
+    for (int i = 0; i + 1 < n; ++i) {
+      const auto& a = tr->point(i);
+      const auto& b = tr->point(i + 1);
+      const Vec3 seg = b.position - a.position;
+      Vec3 side = glm::cross(seg, toward);
+      const float len = glm::length(side);
+      if (len < 1e-6f) continue;
+      side /= len;
+      const float ta = Math::Clamp01((tr->now_ - a.born) / std::max(tr->time, 1e-3f));
+      const float tb = Math::Clamp01((tr->now_ - b.born) / std::max(tr->time, 1e-3f));
+      const float wa = 0.5f * Math::Lerp(tr->startWidth, tr->endWidth, ta);
+      const float wb = 0.5f * Math::Lerp(tr->startWidth, tr->endWidth, tb);
+      // Old end fades; the colour of a segment follows its newer point.
+      plainQuads_->AddQuad(a.position - side * wa, a.position + side * wa, b.position + side * wb,
+                           b.position - side * wb, Vec2(0), Vec2(1), Mix(tr->startColor, tr->endColor, tb));
+    }
+  }
+
+
+  textQuads_->Begin();
+  if (!texts_.empty()) {
+    const GlyphAtlas& atlas = glyphs();
+    if (atlas.loaded()) {
+      const float px = atlas.lineHeight();
+      for (const TextMesh* tm : texts_) {
+        if (tm->text.empty()) continue;
+        const float scale = tm->fontSize / px;
+        const float width = atlas.MeasureWidth(tm->text) * scale;
+        float pen = tm->alignment == TextAlignment::Left ? 0.0f
+                    : tm->alignment == TextAlignment::Right ? -width
+                                                              : -0.5f * width;
+        const float baseline = (0.5f * px - atlas.ascender()) * scale;
+        const Vec3 origin = tm->transform()->position();
+        const Vec4 color = ToVec4(tm->color);
+        const std::string& s = tm->text;
+        for (size_t i = 0; i < s.size();) {
+          const GlyphAtlas::Glyph* gl = atlas.Find(GlyphAtlas::NextCodepoint(s, i));
+          if (!gl) continue;
+          const float x0 = pen + gl->bearingX * scale, x1 = x0 + gl->width * scale;
+          const float y1 = baseline + gl->bearingY * scale, y0 = y1 - gl->height * scale;
+          if (gl->width > 0)
+            textQuads_->AddQuad(origin + right * x0 + up * y0, origin + right * x1 + up * y0,
+                                origin + right * x1 + up * y1, origin + right * x0 + up * y1, Vec2(gl->u0, gl->v1),
+                                Vec2(gl->u1, gl->v0), color);
+          pen += gl->advance * scale;
+        }
+      }
+      if (!textQuads_->empty() && !gpu_->glyphTexture)
+        gpu_->glyphTexture = MakeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
+    }
+  }
+
+  if (softQuads_->empty() && plainQuads_->empty() && sprites_.empty() && textQuads_->empty()) return;
+  const Gpu& g = *gpu_;
+  glUseProgram(g.billboard);
+  glUniformMatrix4fv(g.billboardViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform1i(g.billboardTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(g.billboardCoverage, 0);
+  glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
+  stats_.drawCalls += plainQuads_->Draw();
+  glBindTexture(GL_TEXTURE_2D, g.softTexture);
+  stats_.drawCalls += softQuads_->Draw();
+  // Sprites: one call per texture, in runs after sorting by texture.
+  spriteOrder_.clear();
+  for (SpriteRenderer* sr : sprites_)
+    if (sr->sprite && sr->sprite->texture()) spriteOrder_.push_back(sr);
+  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    return a->sprite->texture() < b->sprite->texture();
+  });
+  for (size_t i = 0; i < spriteOrder_.size();) {
+    const UITexture* tex = spriteOrder_[i]->sprite->texture();
+    spriteQuads_->Begin();
+    for (; i < spriteOrder_.size() && spriteOrder_[i]->sprite->texture() == tex; ++i) {
+      const SpriteRenderer* sr = spriteOrder_[i];
+      const Vec3 scale = sr->transform()->lossyScale();
+      const Rect uv = sr->sprite->uv();
+      Vec2 uvMin = uv.min(), uvMax = uv.max();
+      if (sr->flipX) std::swap(uvMin.x, uvMax.x);
+      spriteQuads_->AddFacing(sr->transform()->position(), right, up, 0.5f * sr->size.x * scale.x,
+                              0.5f * sr->size.y * scale.y, uvMin, uvMax, ToVec4(sr->color));
+    }
+    glBindTexture(GL_TEXTURE_2D, tex->GLName());
+    stats_.drawCalls += spriteQuads_->Draw();
+  }
+  if (!textQuads_->empty()) {
+    glUniform1i(g.billboardCoverage, 1);
+    glBindTexture(GL_TEXTURE_2D, g.glyphTexture);
+    stats_.drawCalls += textQuads_->Draw();
+  }
+}
+
+void Renderer::DrawScreenPasses(int width, int height) {
+  if (passes_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (ScreenPass* p : passes_) {
+    glViewport(0, 0, width, height);
+    p->DrawScreen(width, height);
+  }
+}

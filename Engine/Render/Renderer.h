@@ -1,0 +1,137 @@
+// The forward renderer: draws the current scene with OpenGL ES 3.0, then every screen pass.
+//
+//   world.Service<Renderer>().Render(world, width, height);  // into the bound framebuffer
+//
+// Renderers, lights, cameras and effects register themselves while enabled. Meshes are drawn
+// in instanced batches, one draw call per primitive shape (opaque and see-through apart),
+// with each instance's colour in the instance data, so a whole park costs a handful of calls.
+// Rendering is not part of World::Step; GL objects are made on the first Render.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Engine/Core/World.h"
+#include "Engine/Render/Mesh.h"
+
+class Camera;
+class GlyphAtlas;
+class Light;
+class MeshRenderer;
+class ModelRenderer;
+class ParticleSystem;
+class RenderSettings;
+class ScreenPass;
+class SpriteRenderer;
+class TextMesh;
+class TrailRenderer;
+class BillboardBatch;
+
+class Renderer : public EngineSystem {
+ public:
+  struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;  // mesh instances drawn
+    int culled = 0;     // mesh instances outside the view
+  };
+
+  Renderer();
+  ~Renderer() override;
+  int order() const override { return 900; }
+
+  // Draws the scene seen by the main camera into the bound framebuffer, then the screen
+  // passes. Needs a current GL context. Without a camera the frame is only cleared.
+  void Render(World& world, int width, int height);
+  // Clears the bound framebuffer to the main camera's background and draws nothing else
+  // (the benchmark's baseline).
+  void RenderClearOnly(int width, int height);
+
+  // Passes are drawn after the 3D scene in ascending order(); the renderer does not own them.
+  void AddScreenPass(ScreenPass* pass);
+  void RemoveScreenPass(ScreenPass* pass);
+
+  const FrameStats& stats() const { return stats_; }
+  // The size of the last frame, or the size set for headless runs (540 x 960 by default).
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(int width, int height) { screenSize_ = Vec2(width, height); }
+  Camera* mainCamera() const;
+
+  // The glyphs of world-space texts (DejaVu Sans), loaded on first use.
+  const GlyphAtlas& glyphs();
+
+  // Registration; components call these from OnEnable / OnDisable.
+  void Track(MeshRenderer* c);
+  void Untrack(MeshRenderer* c);
+  void Track(ModelRenderer* c);
+  void Untrack(ModelRenderer* c);
+  void Track(Light* c);
+  void Untrack(Light* c);
+  void Track(Camera* c);
+  void Untrack(Camera* c);
+  void Track(RenderSettings* c);
+  void Untrack(RenderSettings* c);
+  void Track(ParticleSystem* c);
+  void Untrack(ParticleSystem* c);
+  void Track(TrailRenderer* c);
+  void Untrack(TrailRenderer* c);
+  void Track(SpriteRenderer* c);
+  void Untrack(SpriteRenderer* c);
+  void Track(TextMesh* c);
+  void Untrack(TextMesh* c);
+
+ private:
+  struct Gpu;
+  struct Instance {
+    Mat4 model;
+    Vec4 color;
+    Vec4 emission;
+  };
+  static constexpr size_t kShapes = static_cast<size_t>(PrimitiveShape::Count);
+
+  template <class T>
+  static void TrackIn(std::vector<T*>& list, T* c) {
+    if (c->renderSlot_ >= 0) return;
+    c->renderSlot_ = static_cast<int32_t>(list.size());
+    list.push_back(c);
+  }
+  template <class T>
+  static void UntrackIn(std::vector<T*>& list, T* c) {
+    if (c->renderSlot_ < 0) return;
+    // Swap-remove: drawing order inside a batch does not matter.
+    const size_t slot = static_cast<size_t>(c->renderSlot_);
+    list[slot] = list.back();
+    list[slot]->renderSlot_ = static_cast<int32_t>(slot);
+    list.pop_back();
+    c->renderSlot_ = -1;
+  }
+
+  bool EnsureGpu();
+  void GatherMeshes(const Mat4& viewProj);
+  void DrawMeshBatches(bool transparent);
+  void DrawShadows(const Mat4& viewProj, float groundHeight, float strength);
+  void DrawBillboards(const Mat4& view, const Mat4& viewProj);
+  void DrawScreenPasses(int width, int height);
+
+  std::unique_ptr<Gpu> gpu_;
+  std::unique_ptr<GlyphAtlas> glyphs_;
+  std::unique_ptr<BillboardBatch> softQuads_, plainQuads_, textQuads_, spriteQuads_;
+  std::array<std::vector<Instance>, kShapes> opaque_, transparent_;
+  std::vector<Instance> shadows_;
+
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<ModelRenderer*> models_;
+  std::vector<Light*> lights_;
+  std::vector<Camera*> cameras_;
+  std::vector<RenderSettings*> settings_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<TrailRenderer*> trails_;
+  std::vector<SpriteRenderer*> sprites_;
+  std::vector<TextMesh*> texts_;
+  std::vector<ScreenPass*> passes_;
+  std::vector<SpriteRenderer*> spriteOrder_;
+
+  FrameStats stats_;
+  Vec2 screenSize_{540, 960};
+};

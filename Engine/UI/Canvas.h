@@ -1,0 +1,25 @@
+// The root of a screen UI tree: its children with RectTransforms lay out inside the whole screen.
+// The canvas scales with the shorter screen side, so a layout authored for the reference
+// resolution (portrait 1080 x 1920 by default) keeps its proportions on any phone.
+// Canvases draw in ascending sortingOrder, each tree depth-first (children over parents).
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/UI/Rect.h"
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  int sortingOrder = 0;
+
+  // Pixels per canvas unit for a screen of w x h pixels.
+  float ScaleFactor(int w, int h) const;
+  // The canvas rectangle in canvas units (origin bottom-left), for a screen of w x h pixels.
+  Rect CanvasRectFor(int w, int h) const;
+  // Both for the current screen size (Input::screenWidth/Height).
+  float scaleFactor() const;
+  Rect canvasRect() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};

@@ -1,0 +1,51 @@
+// UITexture: lazy upload, re-upload after the GL context changes.
+#include "Engine/UI/UITexture.h"
+
+#include <SDL2/SDL_video.h>
+#include <epoxy/gl.h>
+
+namespace {
+uint32_t gGeneration = 1;
+
+std::vector<uint8_t> Solid(uint8_t v) {
+  std::vector<uint8_t> px(4 * 4 * 4, v);
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return px;
+}
+}  // namespace
+
+UITexture::UITexture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps)
+    : width_(width), height_(height), pixels_(std::move(rgba)), mipmaps_(mipmaps) {}
+
+UITexture::~UITexture() {
+  // Textures outlive contexts in tests; only free names made in the live context.
+  if (name_ && generation_ == gGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &name_);
+}
+
+unsigned UITexture::GLName() const {
+  if (name_ && generation_ == gGeneration) return name_;
+  glGenTextures(1, &name_);
+  generation_ = gGeneration;
+  glBindTexture(GL_TEXTURE_2D, name_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  return name_;
+}
+
+const UITexture& UITexture::White() {
+  static const UITexture t(4, 4, Solid(255), false);
+  return t;
+}
+
+const UITexture& UITexture::Grey() {
+  static const UITexture t(4, 4, Solid(128), false);
+  return t;
+}
+
+void UITexture::ForgetGLObjects() { ++gGeneration; }
+uint32_t UITexture::glGeneration() { return gGeneration; }

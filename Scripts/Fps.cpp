@@ -1,0 +1,41 @@
+// Fps.
+#include "Fps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Engine/Core/World.h"
+#include "Engine/Reflect/Registry.h"
+#include "Engine/UI/Overlay.h"
+
+WK_REGISTER(Fps, Component) {}
+
+void Fps::OnEnable() { Overlay::Add(this); }
+void Fps::OnDisable() { Overlay::Remove(this); }
+
+void Fps::Start() {
+  Overlay::SetDepth(2);
+  started_ = true;
+  nextSample_ = Time::realtimeSinceStartup() + 0.1;
+  Measure();
+}
+
+void Fps::Update() {
+  if (started_ && Time::realtimeSinceStartup() >= nextSample_) {
+    nextSample_ += 0.1;
+    Measure();
+  }
+}
+
+void Fps::Measure() {
+  const float dt = Time::unscaledDeltaTime();
+  count = dt > 0 ? 1.0f / dt : 0.0f;
+  // Nearest whole number, ties to even (the default rounding mode).
+  std::snprintf(label_, sizeof label_, "FPS: %.0f", static_cast<double>(std::nearbyint(count)));
+}
+
+void Fps::OnGUI() {
+  const Rect box(5, 5, 300, 50);
+  Overlay::DrawTexture(box);
+  Overlay::Label(box, label_, 50, Color(0, 0, 0, 1));
+}

@@ -1,0 +1,52 @@
+// Animal_Data_ScriptableObject: registration and the carrying limit.
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Reflect/Registry.h"
+#include "Engine/UI/Sprite.h"
+#include "GameData/GameData.h"
+#include "GamePlay/UI/Upgrade/UpgradePanelScriptableObject.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
+#include "Integer_ScriptableObject.h"
+#include "Sound/Animal_Sounds_ScriptableObject.h"
+
+WK_REGISTER(Animal_Data_ScriptableObject, ScriptableObject) {
+  t.Field("Id", &Animal_Data_ScriptableObject::Id);
+  t.Field("MinMaxMaximumCaptureAllowed", &Animal_Data_ScriptableObject::MinMaxMaximumCaptureAllowed);
+  t.Field("UpgradePanelData", &Animal_Data_ScriptableObject::UpgradePanelData);
+  t.Field("UpgradeDataContainer", &Animal_Data_ScriptableObject::UpgradeDataContainer);
+  t.Field("_WeaponData", &Animal_Data_ScriptableObject::_WeaponData);
+  t.Field("Animal_Prefab", &Animal_Data_ScriptableObject::Animal_Prefab);
+  t.Field("Pet_Prefab", &Animal_Data_ScriptableObject::Pet_Prefab);
+  t.Field("Damage", &Animal_Data_ScriptableObject::Damage);
+  t.Field("Boost", &Animal_Data_ScriptableObject::Boost);
+  t.Field("Full_Strength_Run_Speed", &Animal_Data_ScriptableObject::Full_Strength_Run_Speed);
+  t.Field("Full_Strength_Walkable_Speed", &Animal_Data_ScriptableObject::Full_Strength_Walkable_Speed);
+  t.Field("Injured_Run_Speed", &Animal_Data_ScriptableObject::Injured_Run_Speed);
+  t.Field("Injured_Walkable_Speed", &Animal_Data_ScriptableObject::Injured_Walkable_Speed);
+  t.Field("Icon", &Animal_Data_ScriptableObject::Icon);
+  t.Field("_Prices", &Animal_Data_ScriptableObject::_Prices);
+  t.Field("_SoundData", &Animal_Data_ScriptableObject::_SoundData);
+  t.Field("Pet_Distance_From_Customer", &Animal_Data_ScriptableObject::Pet_Distance_From_Customer);
+  t.Field("Line_Distance_From_Customer", &Animal_Data_ScriptableObject::Line_Distance_From_Customer);
+  t.Field("MaxHealth", &Animal_Data_ScriptableObject::MaxHealth);
+}
+
+int Animal_Data_ScriptableObject::MaximumCaptureLimit() {
+  float t = 0;
+  if (UpgradePanelData && UpgradeDataContainer) {
+    const int n = UpgradePanelData->LevelCount();
+    const std::optional<::Upgrade> upgrade = UpgradePanelData->GetUpgrade(UpgradeDataContainer->Id);
+    if (n > 0 && upgrade)
+      t = std::clamp(static_cast<float>(upgrade->index) / static_cast<float>(n), 0.0f, 1.0f);
+  }
+  const Vec2 range = MinMaxMaximumCaptureAllowed;
+  return static_cast<int>(std::floor(range.x + t * (range.y - range.x)));
+}
+
+bool Animal_Data_ScriptableObject::IsMax() { return GameData::Get_Animal(Id) >= MaximumCaptureLimit(); }
+
+double Animal_Data_ScriptableObject::GivePrice() const { return _Prices.empty() ? 0.0 : _Prices[0]; }

@@ -1,0 +1,57 @@
+// CameraFollow.
+#include "GamePlay/Camera/CameraFollow.h"
+
+#include "Engine/Core/World.h"
+#include "Engine/Reflect/Registry.h"
+#include "Engine/Tween/Tween.h"
+
+WK_REGISTER(CameraFollow, Timer_Update) {
+  t.Field("target", &CameraFollow::target);
+  t.Field("defaultTarget", &CameraFollow::defaultTarget);
+  t.Field("smoothTime", &CameraFollow::smoothTime);
+  t.Field("offset", &CameraFollow::offset);
+}
+
+void CameraFollow::LateUpdate() {
+  if (!target) return;
+  transform()->SetPosition(
+      Math::SmoothDamp(transform()->position(), target->position() + offset, velocity, smoothTime, Time::deltaTime()));
+}
+
+void CameraFollow::OnDisable() {
+  Tween::PauseById(kOffsetTweenId);
+  Tween::PauseById(kSmoothTweenId);
+}
+
+void CameraFollow::SetTarget(Transform* newTarget, float m_smoothTime) {
+  Tween::PauseById(kSmoothTweenId);
+  target = newTarget;
+  StopTimer();
+  smoothTime = m_smoothTime;
+}
+
+void CameraFollow::SetTargetAndReturnToDefault(Transform* newTarget, float m_smoothTime) {
+  SetTarget(newTarget, m_smoothTime);
+  SetTimer(1.5f);
+}
+
+void CameraFollow::SetDefaultTarget() {
+  target = defaultTarget;
+  Tween::PauseById(kSmoothTweenId);
+  Tween::To(this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
+      .SetEase(Ease::InOutQuad)
+      .SetId(kSmoothTweenId);
+}
+
+void CameraFollow::SetOffSet(float value) {
+  Tween::PauseById(kOffsetTweenId);
+  Tween::To(
+      this, [this] { return offset.y; },
+      [this](float v) {
+        offset.y = v;
+        offset.z = -v;
+      },
+      value, 1.0f)
+      .SetEase(Ease::InOutQuad)
+      .SetId(kOffsetTweenId);
+}

@@ -1,0 +1,29 @@
+// Follows the keeper (or a temporary target) from above and behind with critically damped
+// smoothing. Tween id 1 animates the offset height, id 2 the smoothing time.
+#pragma once
+
+#include "Engine/Core/Math.h"
+#include "GamePlay/Timer_Update.h"
+
+class CameraFollow : public Timer_Update {
+ public:
+  static constexpr int kOffsetTweenId = 1;
+  static constexpr int kSmoothTweenId = 2;
+
+  void LateUpdate() override;
+  void OnDisable() override;
+  void Timer_Complete() override { SetDefaultTarget(); }
+
+  void SetTarget(Transform* newTarget, float m_smoothTime);
+  // Follows `newTarget` for 1.5 s, then goes back to the keeper.
+  void SetTargetAndReturnToDefault(Transform* newTarget, float m_smoothTime);
+  void SetDefaultTarget();
+  // Eases the height (and the distance behind, its negative) to `value` over 1 s.
+  void SetOffSet(float value);
+
+  Transform* target = nullptr;
+  Transform* defaultTarget = nullptr;
+  float smoothTime = 0.3f;
+  Vec3 offset{0, 32.5f, -32.5f};
+  Vec3 velocity{0, 0, 0};
+};

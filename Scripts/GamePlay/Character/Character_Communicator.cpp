@@ -1,0 +1,28 @@
+// Character_Communicator.
+#include "GamePlay/Character/Character_Communicator.h"
+
+#include "Engine/Reflect/Registry.h"
+#include "Engine/Tween/Tween.h"
+#include "GamePlay/Character/Character_AnimatorController.h"
+#include "GamePlay/Character/Character_HealthInfo.h"
+#include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Character/Character_Prop_Handler.h"
+#include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
+#include "GameSetting_ScriptableObject.h"
+
+WK_REGISTER(Character_Communicator, Component) {
+  t.Field("Pub_CharacterMovement", &Character_Communicator::Pub_CharacterMovement);
+  t.Field("Pub_AnimatorController", &Character_Communicator::Pub_AnimatorController);
+  t.Field("Pub_HealthInfo", &Character_Communicator::Pub_HealthInfo);
+  t.Field("Pub_Character_Prop_Handler", &Character_Communicator::Pub_Character_Prop_Handler);
+  t.Field("Pub_GameSetting", &Character_Communicator::Pub_GameSetting);
+  t.Field("Pub_CaptureParent", &Character_Communicator::Pub_CaptureParent);
+  t.Field("Pub_Backpack", &Character_Communicator::Pub_Backpack);
+  t.Field("Pub_PlayerData", &Character_Communicator::Pub_PlayerData);
+}
+
+void Character_Communicator::OnDisable() { Tween::Pause(transform()); }
+
+void Character_Communicator::SetUpgrade(int speedUpgrade, int speedUpgradeLength) {
+  if (Pub_CharacterMovement) Pub_CharacterMovement->SetSpeed(speedUpgrade, speedUpgradeLength);
+}

@@ -1,0 +1,83 @@
+// The event pump: mouse, touch and keys reach Input in bottom-left pixels; focus and
+// visibility set the paused and visible flags.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "Engine/Input/Input.h"
+#include "Engine/Platform/GameWindow.h"
+#include "RenderFixture.h"
+
+TEST(GameWindow, EventsReachInputInBottomLeftPixels) {
+  ASSERT_TRUE(EnsureOffscreenContext());
+  GameWindow& w = *GameWindow::Current();
+  const int width = w.drawableWidth(), height = w.drawableHeight();
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(Input::screenWidth(), width);
+  EXPECT_EQ(Input::screenHeight(), height);
+
+  Input::ReleaseAll();
+  Input::BeginFrame();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  e.button.x = 10;
+  e.button.y = 5;  // five below the top edge
+  w.HandleEvent(e);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(10, height - 5));
+
+  // SDL's mouse copy of a touch is ignored: the finger event carries it.
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.type = SDL_MOUSEBUTTONUP;
+  w.HandleEvent(e);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  e.button.which = 0;
+  w.HandleEvent(e);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+
+  Input::BeginFrame();
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 7;
+  f.tfinger.x = 0.25f;
+  f.tfinger.y = 0.75f;  // normalised, from the top
+  w.HandleEvent(f);
+  const Touch* finger = nullptr;
+  for (int i = 0; i < Input::touchCount(); ++i)
+    if (Input::GetTouch(i).fingerId == 7) finger = &Input::GetTouch(i);
+  ASSERT_NE(finger, nullptr);
+  EXPECT_EQ(finger->phase, TouchPhase::Began);
+  EXPECT_NEAR(finger->position.x, 0.25f * width, 1e-3f);
+  EXPECT_NEAR(finger->position.y, 0.25f * height, 1e-3f);
+
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.scancode = SDL_SCANCODE_W;
+  w.HandleEvent(k);
+  EXPECT_TRUE(Input::GetKey(SDL_SCANCODE_W));
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  w.HandleEvent(focus);
+  EXPECT_TRUE(w.paused());
+  EXPECT_FALSE(Input::GetKey(SDL_SCANCODE_W));  // held keys are let go with the focus
+  Input::BeginFrame();  // a touch that began this frame is cancelled on the next
+  for (int i = 0; i < Input::touchCount(); ++i) {  // every finger let go too
+    const TouchPhase ph = Input::GetTouch(i).phase;
+    EXPECT_TRUE(ph == TouchPhase::Ended || ph == TouchPhase::Canceled);
+  }
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  w.HandleEvent(focus);
+  EXPECT_FALSE(w.paused());
+
+  focus.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  w.HandleEvent(focus);
+  EXPECT_FALSE(w.visible());
+  focus.window.event = SDL_WINDOWEVENT_RESTORED;
+  w.HandleEvent(focus);
+  EXPECT_TRUE(w.visible());
+  Input::ReleaseAll();
+}
