@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#if __has_include("App/Window.h") && !defined(WK_LEAN_BUILD)
 #include "App/Window.h"
-#define WK_HAS_WINDOW 1
-#endif
+#include "Engine/Input/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -24,13 +22,7 @@ namespace {
 }
 
 bool WriteScreenshot(World& world, const AppOptions& o) {
-#ifdef WK_HAS_WINDOW
   return RenderToPng(world, o.width, o.height, o.screenshotPath);
-#else
-  (void)world;
-  std::fprintf(stderr, "wildkeeper: this build has no renderer; cannot write %s\n", o.screenshotPath.c_str());
-  return false;
-#endif
 }
 }  // namespace
 
@@ -115,8 +107,10 @@ std::string Session::Summary() const {
 int Session::RunHeadless() {
   const float dt = options_.speed / 60.0f;
   const double limit = options_.seconds < 0 ? 5.0 : options_.seconds;
+  Input::SetScreenSize(options_.width, options_.height);
   bool shot = options_.screenshotPath.empty();
   while (world_->time().time + 1e-6 < limit) {
+    Input::BeginFrame();
     if (!StepFrame(dt)) return 2;
     if (world_->time().time + 1e-6 >= nextProgress_) {
       PrintProgress();
@@ -139,10 +133,8 @@ int Session::RunHeadless() {
 
 
 int Session::Run() {
-#ifdef WK_HAS_WINDOW
   if (!options_.headless && HasDisplay())
     return RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
-#endif
   if (!options_.headless) Log::Info("no display found: running headless");
   return RunHeadless();
 }

@@ -194,6 +194,7 @@ uint32_t CharacterController::Move(const Vec3& motion) {
   Pass pass = Attempt(probe, start, motion, step);
   if (pass.steepLanding) pass = Attempt(probe, start, motion, false);
 
+  if (getenv("CCDBG")) fprintf(stderr, "MOVE start=(%.3f %.3f) end=(%.3f %.3f) step=%d flags=%u\n", start.x, start.y, pass.position.x, pass.position.y, step, pass.flags);
   t->SetPosition(pass.position - offset);
   pw->SyncCollider(this);
   flags_ = pass.flags;
@@ -227,6 +228,7 @@ CharacterController::Pass CharacterController::Attempt(const Probe& probe, const
   // ground to stand on.
   const float drop = std::max(climbed - up, 0.0f) + down;
   const SweepHit h = probe.Sweep(p, Vec3(0, -(drop + probe.skin + kGroundProbe), 0));
+  if (getenv("CCDBG")) fprintf(stderr, "down from %.3f drop %.3f hit %d d=%.3f n=(%.3f %.3f %.3f)\n", p.y, drop, h.hit, h.distance, h.normal.x, h.normal.y, h.normal.z);
   if (h.hit) {
     p.y -= std::clamp(h.distance - probe.skin, 0.0f, drop);
     pass.flags |= CollisionBelow;
@@ -255,10 +257,14 @@ Vec3 CharacterController::Slide(const Probe& probe, Vec3 p, const Vec3& move, ui
     p += dir * travel;
     flags |= CollisionSides;
     Vec3 rest = dir * (len - travel);
-    // Ground it may walk on is climbed along its slope; anything steeper counts as an upright
-    // wall, so sliding along it never lifts the controller.
+    // A face it may walk on is climbed along its slope. Anything steeper, and any edge (the
+    // contact leans away from the face under it, as on the rim of a ledge too high to step
+    // onto), counts as an upright wall, so sliding along it never lifts the controller; ledges
+    // within the step height never reach this pass, the up pass lifted it above them.
     Vec3 plane = h.normal;
-    if (!(probe.Walkable(h.normal) && h.normal.y > 0.0f)) {
+    const bool face = glm::dot(probe.SurfaceNormal(h), h.normal) > 0.996f;
+    if (getenv("CCDBG")) { Vec3 sn = probe.SurfaceNormal(h); fprintf(stderr, "side p=(%.3f %.3f) hit d=%.3f n=(%.3f %.3f %.3f) pt=(%.3f %.3f %.3f) sn=(%.3f %.3f %.3f) face=%d\n", p.x, p.y, h.distance, h.normal.x, h.normal.y, h.normal.z, h.point.x, h.point.y, h.point.z, sn.x, sn.y, sn.z, face); }
+    if (!(face && probe.Walkable(h.normal) && h.normal.y > 0.0f)) {
       const Vec3 flat(h.normal.x, 0, h.normal.z);
       if (glm::length(flat) > 1e-4f) plane = glm::normalize(flat);
     }
