@@ -110,6 +110,7 @@ struct CharacterController::Probe {
   Blockers blockers;
   float skin;
   float minGroundY;  // cosine of the slope limit
+  float footBelowCenter;
 
   SweepHit Sweep(const Vec3& from, const Vec3& delta) const {
     SweepHit h;
@@ -183,7 +184,8 @@ uint32_t CharacterController::Move(const Vec3& motion) {
   const int layer = this->layer();
   Probe probe{pw->collisionWorld(), shape_.get(), self,
               Blockers{self, gameObject(), static_cast<int>(1u << layer), static_cast<int>(pw->CollisionMask(layer))},
-              std::max(skinWidth, 0.0f), std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad)};
+              std::max(skinWidth, 0.0f), std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad),
+              static_cast<float>(shape_->getHalfHeight() + shape_->getRadius())};
 
   Transform* t = transform();
   const Vec3 offset = t->rotation() * (center * t->lossyScale());
@@ -194,7 +196,6 @@ uint32_t CharacterController::Move(const Vec3& motion) {
   Pass pass = Attempt(probe, start, motion, step);
   if (pass.steepLanding) pass = Attempt(probe, start, motion, false);
 
-  if (getenv("CCDBG")) fprintf(stderr, "MOVE start=(%.3f %.3f) end=(%.3f %.3f) step=%d flags=%u\n", start.x, start.y, pass.position.x, pass.position.y, step, pass.flags);
   t->SetPosition(pass.position - offset);
   pw->SyncCollider(this);
   flags_ = pass.flags;
@@ -228,11 +229,14 @@ CharacterController::Pass CharacterController::Attempt(const Probe& probe, const
   // ground to stand on.
   const float drop = std::max(climbed - up, 0.0f) + down;
   const SweepHit h = probe.Sweep(p, Vec3(0, -(drop + probe.skin + kGroundProbe), 0));
-  if (getenv("CCDBG")) fprintf(stderr, "down from %.3f drop %.3f hit %d d=%.3f n=(%.3f %.3f %.3f)\n", p.y, drop, h.hit, h.distance, h.normal.x, h.normal.y, h.normal.z);
   if (h.hit) {
     p.y -= std::clamp(h.distance - probe.skin, 0.0f, drop);
     pass.flags |= CollisionBelow;
-    pass.steepLanding = step && p.y > start.y + 1e-4f && !probe.Walkable(probe.SurfaceNormal(h));
+    // The step lifted it onto something it may not stand on: ground too steep, or the rim of a
+    // ledge higher than the step height (the round bottom would otherwise creep up it).
+    const float startFoot = start.y - probe.footBelowCenter;
+    pass.steepLanding = step && p.y > start.y + 1e-4f &&
+                        (h.point.y > startFoot + stepOffset + 1e-3f || !probe.Walkable(probe.SurfaceNormal(h)));
   } else {
     p.y -= drop;
   }
@@ -263,7 +267,6 @@ Vec3 CharacterController::Slide(const Probe& probe, Vec3 p, const Vec3& move, ui
     // within the step height never reach this pass, the up pass lifted it above them.
     Vec3 plane = h.normal;
     const bool face = glm::dot(probe.SurfaceNormal(h), h.normal) > 0.996f;
-    if (getenv("CCDBG")) { Vec3 sn = probe.SurfaceNormal(h); fprintf(stderr, "side p=(%.3f %.3f) hit d=%.3f n=(%.3f %.3f %.3f) pt=(%.3f %.3f %.3f) sn=(%.3f %.3f %.3f) face=%d\n", p.x, p.y, h.distance, h.normal.x, h.normal.y, h.normal.z, h.point.x, h.point.y, h.point.z, sn.x, sn.y, sn.z, face); }
     if (!(face && probe.Walkable(h.normal) && h.normal.y > 0.0f)) {
       const Vec3 flat(h.normal.x, 0, h.normal.z);
       if (glm::length(flat) > 1e-4f) plane = glm::normalize(flat);

@@ -33,6 +33,13 @@ void ModelRenderer::Awake() {
   Build();
 }
 
+void ModelRenderer::SetModel(Model* m) {
+  model = m;
+  if (root_ || !m || m->parts.empty() || !gameObject()->activeInHierarchy()) return;
+  Build();
+  if (override_) SetMaterial(override_);
+}
+
 void ModelRenderer::Build() {
   World& w = *world();
   std::vector<GameObject*> made(model->parts.size(), nullptr);

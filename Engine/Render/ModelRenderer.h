@@ -22,6 +22,9 @@ class ModelRenderer : public Component {
   Model* model = nullptr;
   bool castShadow = true;
 
+  // For objects made in code: shows `m`, building its parts now when the object already
+  // exists (AddComponent on a live object runs Awake before the model could be set).
+  void SetModel(Model* m);
   // Gives every part this material (a hit flash); nullptr restores the parts' own look.
   void SetMaterial(const Material* m);
   // The part's transform, or nullptr. Searches the tree: call once and keep the result.

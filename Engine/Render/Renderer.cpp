@@ -35,6 +35,9 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
+layout(location = 8) in vec3 iNormal0;  // inverse-transpose of the model matrix, made per instance
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 flat out vec3 vNormal;
@@ -44,7 +47,7 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vColor = iColor;
   vEmission = iEmission.rgb;
   gl_Position = uViewProj * world;
@@ -252,6 +255,11 @@ void BuildMeshBuffers(const Mesh& mesh, GLuint& vao, GLuint& vbo, GLuint& instan
     glEnableVertexAttribArray(2 + a);
     glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a * 4 * sizeof(float)));
     glVertexAttribDivisor(2 + a, 1);
+  }
+  for (GLuint a = 0; a < 3; ++a) {  // normal matrix columns
+    glEnableVertexAttribArray(8 + a);
+    glVertexAttribPointer(8 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((24 + a * 3) * sizeof(float)));
+    glVertexAttribDivisor(8 + a, 1);
   }
   glBindVertexArray(0);
   count = static_cast<GLsizei>(mesh.vertexCount());
@@ -483,7 +491,12 @@ void Renderer::GatherMeshes(const Mat4& viewProj) {
     const Color col = mr->EffectiveColor();
     const Color em = mr->EffectiveEmission();
     auto& list = col.a < 0.999f ? transparent_[static_cast<size_t>(mr->mesh)] : opaque_[static_cast<size_t>(mr->mesh)];
-    list.push_back(Instance{m, ToVec4(col), ToVec4(em)});
+    // Normals need the inverse-transpose under non-uniform sizes; once per instance here
+    // rather than once per vertex on the GPU. A flattened (zero-size) part has none.
+    const glm::mat3 basis(m);
+    const float det = glm::determinant(basis);
+    const glm::mat3 normal = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(basis)) : glm::mat3(1.0f);
+    list.push_back(Instance{m, ToVec4(col), ToVec4(em), normal});
   }
 }
 
@@ -515,7 +528,7 @@ void Renderer::DrawShadows(const Mat4& viewProj, float groundHeight, float stren
     Mat4 m(1.0f);
     m = glm::translate(m, Vec3(p.x, groundHeight + 0.02f, p.z));
     m = glm::scale(m, Vec3(r, 1, r));
-    shadows_.push_back(Instance{m, Vec4(0, 0, 0, strength * (1.0f - 0.7f * lift)), Vec4(0)});
+    shadows_.push_back(Instance{m, Vec4(0, 0, 0, strength * (1.0f - 0.7f * lift)), Vec4(0), glm::mat3(1.0f)});
   }
   if (shadows_.empty()) return;
   glUseProgram(gpu_->shadow);

@@ -87,6 +87,7 @@ class Renderer : public EngineSystem {
     Mat4 model;
     Vec4 color;
     Vec4 emission;
+    glm::mat3 normal;
   };
   static constexpr size_t kShapes = static_cast<size_t>(PrimitiveShape::Count);
 

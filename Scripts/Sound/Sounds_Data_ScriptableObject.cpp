@@ -5,7 +5,6 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Registry.h"
-#include "GameSetting_ScriptableObject.h"
 
 WK_REGISTER(Sounds_Data_ScriptableObject, ScriptableObject) {
   using S = Sounds_Data_ScriptableObject;
@@ -23,18 +22,6 @@ WK_REGISTER(Sounds_Data_ScriptableObject, ScriptableObject) {
   t.Field("_TaskCompeleteSound", &S::_TaskCompeleteSound);
   t.Field("_StarCollectSound", &S::_StarCollectSound);
 }
-
-// The settings asset is registered without this field so that it builds on its own; the field
-// joins it here. Its registration runs first (its file precedes this one in the build).
-[[maybe_unused]] static const bool kSoundsDataField = [] {
-  auto* info = const_cast<TypeInfo*>(Registry::Get().Of<GameSetting_ScriptableObject>());
-  if (!info) {
-    Log::Error("GameSetting_ScriptableObject is not registered yet: its SoundsData field is missing");
-    return false;
-  }
-  TypeBuilder<GameSetting_ScriptableObject>(*info).Field("SoundsData", &GameSetting_ScriptableObject::SoundsData);
-  return true;
-}();
 
 void Sounds_Data_ScriptableObject::Play(AudioSource* audioSource, AudioClip* audioClip) {
   if (audioSource && audioClip) audioSource->PlayOneShot(audioClip);

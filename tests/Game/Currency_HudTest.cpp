@@ -108,10 +108,9 @@ TEST_F(HudTest, CashPanelShowsTheShortFormAndNeverLeavesTheRow) {
     EXPECT_EQ(Shown(panel->_Counter_Text), c.shown);
     EXPECT_TRUE(InRow(panel)) << "also at " << c.balance;
   }
-  Static_Events::Currency.Cash.AddCash(1.0);  // through the cash manager
-  EXPECT_EQ(Shown(panel->_Counter_Text), "1.2 M");
-  EXPECT_EQ(GameData::Get_Currency(), 1501);
-  EXPECT_EQ(Shown(panel->_Counter_Text), "1.2 M") << "the HUD shows what the manager announced";
+  Static_Events::Currency.Cash.AddCash(8500.0);  // income through the cash manager
+  EXPECT_EQ(GameData::Get_Currency(), 10000);
+  EXPECT_EQ(Shown(panel->_Counter_Text), "10.0 K") << "the HUD shows the balance the manager announced";
 }
 
 TEST_F(HudTest, ResourcePanelAddsEachHarvestToTheSavedTotal) {

@@ -120,6 +120,13 @@ TEST(Model, CopiesKeepOnePartTreeAndTemplatesBuildOnlyInTheirCopies) {
   EXPECT_NE(copy->GetComponent<ModelRenderer>()->FindPart("Head"), nullptr);
   EXPECT_NE(copy->GetComponent<ModelRenderer>()->FindPart("Head"), shown->GetComponent<ModelRenderer>()->FindPart("Head"));
 
+  // Made in code on a live object: the model arrives after Awake.
+  GameObject* live = world.CreateObject("Live");
+  live->AddComponent<ModelRenderer>()->SetModel(model);
+  EXPECT_EQ(countRoots(live), 1);
+  live->GetComponent<ModelRenderer>()->SetModel(model);  // a second call builds nothing more
+  EXPECT_EQ(countRoots(live), 1);
+
   GameObject* tmpl = world.CreateTemplate("DeerTemplate");
   tmpl->AddComponent<ModelRenderer>()->model = model;
   EXPECT_EQ(countRoots(tmpl), 0);

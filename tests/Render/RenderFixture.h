@@ -11,7 +11,7 @@
 #include "Engine/Render/RenderTarget.h"
 #include "Engine/Render/Renderer.h"
 
-struct Image {
+struct RenderedImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // top row first
   // Pixel at (x, y) with y counted from the bottom, as screen points are.
@@ -27,8 +27,8 @@ inline bool EnsureOffscreenContext() {
   return window->Open("render tests", 64, 64, true);
 }
 
-inline Image RenderImage(World& world, int width, int height) {
-  Image img;
+inline RenderedImage RenderImage(World& world, int width, int height) {
+  RenderedImage img;
   img.width = width;
   img.height = height;
   RenderTarget target;

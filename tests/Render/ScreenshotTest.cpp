@@ -1,6 +1,8 @@
 // Rendering known scenes offscreen and reading the colours back where the objects must be.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <functional>
 
 #include "Engine/Render/Camera.h"
@@ -8,6 +10,10 @@
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/ScreenPass.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Engine/Render/TextMesh.h"
+#include "Engine/UI/Sprite.h"
 #include "RenderFixture.h"
 
 namespace {
@@ -60,7 +66,7 @@ struct Expect {
 void CheckPixels(Scene& scene, const std::vector<Expect>& expects, const char* name) {
   std::vector<Vec2> screen;
   for (const Expect& e : expects) screen.push_back(scene.ScreenOf(e.where));
-  const Image img = RenderImage(scene.world, kW, kH);
+  const RenderedImage img = RenderImage(scene.world, kW, kH);
   ASSERT_EQ(img.rgba.size(), static_cast<size_t>(kW * kH * 4)) << name;
   for (size_t i = 0; i < expects.size(); ++i) {
     const int x = static_cast<int>(screen[i].x), y = static_cast<int>(screen[i].y);
@@ -155,4 +161,100 @@ TEST(Screenshot, SwappingAMaterialChangesTheNextFrame) {
   // Disabling the renderer removes it from the frame.
   prop->SetEnabled(false);
   CheckPixels(scene, {{{0, 0, -0.5f}, 0, 0, 0}}, "disabled");
+}
+
+namespace {
+
+// Paints a corner square, as an overlay would: drawn over the 3D scene.
+class CornerPass : public ScreenPass {
+ public:
+  explicit CornerPass(int order, Color c) : order_(order), color_(c) {}
+  int order() const override { return order_; }
+  void DrawScreen(int width, int height) override {
+    lastWidth = width;
+    lastHeight = height;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 20, 20);
+    glClearColor(color_.r, color_.g, color_.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  int lastWidth = 0, lastHeight = 0;
+
+ private:
+  int order_;
+  Color color_;
+};
+
+}  // namespace
+
+TEST(Screenshot, ScreenPassesDrawOverTheSceneInOrder) {
+  ASSERT_TRUE(EnsureOffscreenContext());
+  Scene scene;
+  // A box filling the view, so the pass must overwrite scene pixels.
+  scene.Add(PrimitiveShape::Box, {0, 0, 0}, Color(1, 0, 0), {20, 20, 1});
+  CornerPass green(5, Color(0, 1, 0)), white(1, Color(1, 1, 1));
+  Renderer& r = scene.world.Service<Renderer>();
+  r.AddScreenPass(&green);
+  r.AddScreenPass(&white);  // lower order: drawn first, then covered by green
+  RenderedImage img = RenderImage(scene.world, kW, kH);
+  EXPECT_EQ(green.lastWidth, kW);
+  EXPECT_EQ(green.lastHeight, kH);
+  EXPECT_EQ(img.At(5, 5)[1], 255);
+  EXPECT_EQ(img.At(5, 5)[0], 0);
+  EXPECT_EQ(img.At(kW / 2, kH / 2)[0], 255);  // the scene elsewhere
+
+  r.RemoveScreenPass(&green);
+  img = RenderImage(scene.world, kW, kH);
+  EXPECT_EQ(img.At(5, 5)[0], 255);
+  EXPECT_EQ(img.At(5, 5)[2], 255);  // white now
+  r.RemoveScreenPass(&white);
+  img = RenderImage(scene.world, kW, kH);
+  EXPECT_EQ(img.At(5, 5)[1], 0);  // red box only
+}
+
+TEST(Screenshot, TextsSpritesAndParticlesFaceTheCamera) {
+  ASSERT_TRUE(EnsureOffscreenContext());
+  Scene scene;
+  scene.camera->backgroundColor = Color(0, 0, 0, 1);
+  // The camera turned sideways: billboards still show their face to it.
+  scene.camera->transform()->SetPosition({-6, 0, 0});
+  scene.camera->transform()->SetEulerAngles({0, 90, 0});
+
+  GameObject* label = scene.world.CreateObject("Label");
+  label->transform()->SetPosition({0, 1.2f, 0});
+  auto* text = label->AddComponent<TextMesh>();
+  text->text = "WWW";
+  text->fontSize = 1.2f;
+  text->color = Color(1, 0, 1);
+
+  GameObject* icon = scene.world.CreateObject("Icon");
+  icon->transform()->SetPosition({0, -1.2f, 0});
+  auto* sprite = icon->AddComponent<SpriteRenderer>();
+  Sprite white(std::make_unique<UITexture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, false), Vec2(1), Vec4(0));
+  sprite->sprite = &white;
+  sprite->color = Color(1, 1, 0);
+
+  const Vec2 textAt = scene.ScreenOf({0, 1.2f, 0}), iconAt = scene.ScreenOf({0, -1.2f, 0});
+  const RenderedImage img = RenderImage(scene.world, kW, kH);
+  const uint8_t* s = img.At(static_cast<int>(iconAt.x), static_cast<int>(iconAt.y));
+  EXPECT_EQ(s[0], 255);
+  EXPECT_EQ(s[1], 255);
+  EXPECT_EQ(s[2], 0);
+  // Glyph strokes leave magenta pixels around the label's anchor, and nothing else there.
+  int magenta = 0, other = 0;
+  for (int y = -12; y <= 12; ++y)
+    for (int x = -30; x <= 30; ++x) {
+      const uint8_t* p = img.At(static_cast<int>(textAt.x) + x, static_cast<int>(textAt.y) + y);
+      if (p[0] > 200 && p[2] > 200 && p[1] < 40) ++magenta;
+      else if (p[1] > 40) ++other;
+    }
+  EXPECT_GT(magenta, 40);
+  EXPECT_EQ(other, 0);
+
+  text->text.clear();
+  sprite->sprite = nullptr;
+  const RenderedImage empty = RenderImage(scene.world, kW, kH);
+  EXPECT_EQ(empty.At(static_cast<int>(iconAt.x), static_cast<int>(iconAt.y))[0], 0);
+  EXPECT_EQ(empty.At(static_cast<int>(textAt.x), static_cast<int>(textAt.y))[2], 0);
 }

@@ -15,7 +15,7 @@ TEST(Showcase, RendersEveryModelInFewDrawCalls) {
   db.SetRoot(std::string(WK_SOURCE_DIR) + "/Content");
   db.LoadScene(world, "Showcase");
   world.Step(1.0f / 60);
-  const Image img = RenderImage(world, 540, 960);
+  const RenderedImage img = RenderImage(world, 540, 960);
   const Renderer::FrameStats& stats = world.Service<Renderer>().stats();
 
   int parts = 0, models = 0;
