@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "App/Autoplay.h"
 #include "App/Window.h"
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "GameData/GameData.h"
 
 namespace {
 // A window needs a display server, unless SDL was told to draw offscreen.
@@ -54,6 +57,7 @@ int Session::Start() {
     scenesVisited_ += name;
     Log::Info("[t=%.1fs] scene %s loaded (%zu objects)", w.time().time, name.c_str(), w.objects().size());
   });
+  if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*world_);
   try {
     world_->LoadSceneNow(options_.scene);
   } catch (const ContentError& e) {
@@ -64,6 +68,7 @@ int Session::Start() {
 }
 
 bool Session::StepFrame(float dt) {
+  if (bot_) bot_->Feed();
   try {
     world_->Step(dt);
   } catch (const ContentError& e) {
@@ -76,8 +81,12 @@ bool Session::StepFrame(float dt) {
 
 void Session::PrintProgress() const {
   const TimeState& t = world_->time();
-  Log::Info("[t=%.1fs] frame %llu, scene %s, %zu objects", t.time, static_cast<unsigned long long>(t.frameCount),
-            world_->sceneName().c_str(), world_->objects().size());
+  Log::Info("[t=%.1fs] frame %llu, scene %s, %zu objects; cash %s wood %s stone %s fibre %s; level %d%s%s",
+            t.time, static_cast<unsigned long long>(t.frameCount), world_->sceneName().c_str(),
+            world_->objects().size(), GameData::DoubleText(GameData::Get_Currency()).c_str(),
+            GameData::DoubleText(GameData::Get_Wood()).c_str(), GameData::DoubleText(GameData::Get_Stone()).c_str(),
+            GameData::DoubleText(GameData::Get_Fiber()).c_str(), GameData::Get_Level(), bot_ ? "; bot: " : "",
+            bot_ ? bot_->activity().c_str() : "");
 }
 
 std::string Session::Summary() const {
@@ -101,6 +110,11 @@ std::string Session::Summary() const {
     at = nl == std::string::npos ? dump.size() : nl + 1;
   }
   j["saved"] = saved;
+  if (bot_) {
+    const AutoplayStats& b = bot_->stats();
+    j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited}, {"locks", b.locksVisited},
+                {"upgrade_taps", b.upgradeTaps}, {"detours", b.detours}};
+  }
   return j.dump();
 }
 
@@ -133,8 +147,10 @@ int Session::RunHeadless() {
 
 
 int Session::Run() {
-  if (!options_.headless && HasDisplay())
-    return RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
+  if (!options_.headless && HasDisplay()) {
+    world_->Service<AudioSystem>().OpenMixer();
+    return RunWindow(*world_, options_, [this](float dt) { StepFrame(dt); });
+  }
   if (!options_.headless) Log::Info("no display found: running headless");
   return RunHeadless();
 }

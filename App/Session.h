@@ -8,6 +8,7 @@
 #include "Engine/Core/World.h"
 
 class SettingsStore;
+class Autoplay;
 
 class Session {
  public:
@@ -33,6 +34,7 @@ class Session {
   AppOptions options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Autoplay> bot_;
   bool failed_ = false;
   double nextProgress_ = 10.0;
   std::string scenesVisited_;

@@ -178,8 +178,8 @@ uint32_t CharacterController::Move(const Vec3& motion) {
     velocity_ = Vec3(0);
     return flags_;
   }
-  // Walls moved by code this frame, and this controller's own pose, must be current.
-  pw->SyncTransforms();
+  // Its own pose must be current (code may have placed it); the rest is as the step left it.
+  pw->SyncCollider(this);
   btCollisionObject* self = collisionObject();
   const int layer = this->layer();
   Probe probe{pw->collisionWorld(), shape_.get(), self,

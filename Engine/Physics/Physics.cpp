@@ -25,4 +25,8 @@ int RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, std::vecto
   return w->Service<PhysicsWorld>().RaycastAll(ray, maxDistance, layerMask, hits, hitTriggers);
 }
 
+void SyncTransforms() {
+  if (World* w = World::Current()) w->Service<PhysicsWorld>().SyncTransforms();
+}
+
 }  // namespace Physics

@@ -4,7 +4,9 @@
 //   if (Physics::Raycast(ray, Physics::kInfinity, mask, &hit)) hit.collider->gameObject() ...
 //
 // `layerMask` has one bit per layer (1u << layer). Triggers are skipped unless `hitTriggers`.
-// A ray that starts inside a convex collider does not hit that collider.
+// A ray that starts inside a convex collider does not hit that collider. Queries see colliders
+// where the last physics step (once per frame, before the per-frame calls) put them; after
+// moving something by code, call SyncTransforms() if a query in the same frame must see it.
 #pragma once
 
 #include <cstdint>
@@ -35,4 +37,6 @@ bool Raycast(const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask =
 // Every hit, nearest first, into `hits` (cleared first); returns the count.
 int RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, std::vector<RaycastHit>& hits,
                bool hitTriggers = false);
+// Brings every moved collider up to date now.
+void SyncTransforms();
 }  // namespace Physics

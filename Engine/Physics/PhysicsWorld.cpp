@@ -90,6 +90,10 @@ struct PhysicsPairFilter : btOverlapFilterCallback {
   }
 };
 
+struct PhysicsScratch {
+  btManifoldArray manifolds;
+};
+
 // --- Set-up and teardown ---------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
@@ -101,6 +105,7 @@ PhysicsWorld::PhysicsWorld() {
   broadphase_->m_cupdates = 100;
   filter_ = std::make_unique<PhysicsPairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  scratch_ = std::make_unique<PhysicsScratch>();
   world_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get());
   world_->setForceUpdateAllAabbs(false);
   std::fill(std::begin(collides_), std::end(collides_), ~0u);
@@ -125,6 +130,7 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
   broadphase_.reset();
   filter_.reset();
+  scratch_.reset();
   dispatcher_.reset();
   config_.reset();
 }
@@ -256,10 +262,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::PhysicsStep(float /*dt*/) {
   SyncTransforms();
   world_->computeOverlappingPairs();
-  btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
-  dispatcher_->dispatchAllCollisionPairs(cache, world_->getDispatchInfo(), dispatcher_.get());
   stats_.colliders = static_cast<int>(active_.size());
-  stats_.broadphasePairs = cache->getNumOverlappingPairs();
+  stats_.broadphasePairs = broadphase_->getOverlappingPairCache()->getNumOverlappingPairs();
   CollectTouching();
   MergePairs();
   DeliverStep();
@@ -268,15 +272,12 @@ void PhysicsWorld::PhysicsStep(float /*dt*/) {
 void PhysicsWorld::CollectTouching() {
   // Bounding boxes overlap for many pairs whose shapes do not; only real contact counts.
   touching_.clear();
-  const int n = dispatcher_->getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    bool touch = false;
-    for (int k = 0; k < m->getNumContacts() && !touch; ++k)
-      touch = m->getContactPoint(k).getDistance() <= kTouchDistance;
-    if (!touch) continue;
-    Collider* a = ColliderOf(m->getBody0());
-    Collider* b = ColliderOf(m->getBody1());
+  btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphasePair& pair = pairs[i];
+    if (!Touching(pair)) continue;
+    Collider* a = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    Collider* b = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
     if (!a || !b || !a->physics_ || !b->physics_) continue;
     if (a->serial_ > b->serial_) std::swap(a, b);
     touching_.push_back({(static_cast<uint64_t>(a->serial_) << 32) | b->serial_, a, b, PairState::Entering});
@@ -287,6 +288,41 @@ void PhysicsWorld::CollectTouching() {
                               [](const PairRecord& x, const PairRecord& y) { return x.key == y.key; }),
                   touching_.end());
   stats_.touchingPairs = static_cast<int>(touching_.size());
+}
+
+bool PhysicsWorld::Touching(btBroadphasePair& pair) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const btCollisionShape* s0 = o0->getCollisionShape();
+  const btCollisionShape* s1 = o1->getCollisionShape();
+  const btTransform& t0 = o0->getWorldTransform();
+  const btTransform& t1 = o1->getWorldTransform();
+  if (s0->isConvex() && s1->isConvex()) {
+    // A yes/no overlap is all a trigger needs: GJK on the inner shapes, margins added back.
+    // Bullet's contact algorithm would also measure the penetration (EPA), at several times the
+    // cost, for a depth nobody reads.
+    const auto* c0 = static_cast<const btConvexShape*>(s0);
+    const auto* c1 = static_cast<const btConvexShape*>(s1);
+    btVector3 guess = t1.getOrigin() - t0.getOrigin();
+    if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(c0, t0, c1, t1, guess, r)) return true;  // inner shapes overlap
+    return r.distance <= c0->getMargin() + c1->getMargin() + kTouchDistance;
+  }
+  // A mesh on one side: Bullet's algorithm for the pair, kept with it, and its contact points.
+  btCollisionObjectWrapper w0(nullptr, s0, o0, t0, -1, -1);
+  btCollisionObjectWrapper w1(nullptr, s1, o1, t1, -1, -1);
+  if (!pair.m_algorithm) pair.m_algorithm = dispatcher_->findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.m_algorithm) return false;
+  btManifoldResult result(&w0, &w1);
+  pair.m_algorithm->processCollision(&w0, &w1, world_->getDispatchInfo(), &result);
+  btManifoldArray& manifolds = scratch_->manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int m = 0; m < manifolds.size(); ++m)
+    for (int k = 0; k < manifolds[m]->getNumContacts(); ++k)
+      if (manifolds[m]->getContactPoint(k).getDistance() <= kTouchDistance) return true;
+  return false;
 }
 
 void PhysicsWorld::MergePairs() {
@@ -451,7 +487,6 @@ uint32_t PhysicsWorld::defaultRaycastLayers() const {
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit,
                            bool hitTriggers) {
-  SyncTransforms();
   const float length = std::min(maxDistance, kMaxRayLength);
   if (!(length > 0.0f)) return false;
   const btVector3 from = ToBt(ray.origin);
@@ -471,7 +506,6 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
 int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                              std::vector<RaycastHit>& hits, bool hitTriggers) {
   hits.clear();
-  SyncTransforms();
   const float length = std::min(maxDistance, kMaxRayLength);
   if (!(length > 0.0f)) return 0;
   const btVector3 from = ToBt(ray.origin);

@@ -8,7 +8,8 @@
 //   2. finds the pairs whose bounding boxes overlap, for pairs where at least one side is a
 //      trigger, the two layers collide and the colliders sit on different objects (solid-solid
 //      pairs are never generated);
-//   3. keeps the pairs whose shapes really touch and diffs them against the last step: every
+//   3. keeps the pairs whose shapes really touch (an overlap test for convex shapes, Bullet's
+//      contact algorithms for meshes) and diffs them against the last step: every
 //      exit, then every enter, in the order of the colliders' creation. An event goes to every
 //      component of both objects; each side receives the other collider.
 // A collider that is disabled, deactivated or destroyed reports the exit of every pair it was in
@@ -37,6 +38,8 @@ class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDbvtBroadphase;
 struct PhysicsPairFilter;
+struct PhysicsScratch;
+struct btBroadphasePair;
 
 class PhysicsWorld : public EngineSystem {
  public:
@@ -65,11 +68,13 @@ class PhysicsWorld : public EngineSystem {
   uint32_t defaultRaycastLayers() const;
 
   // --- Queries -----------------------------------------------------------------------------
+  // Queries see the colliders as the last physics step left them. Something moved by code
+  // since then and needed by a query in the same frame: call SyncTransforms() first.
   bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit, bool hitTriggers);
   // Every hit along the ray, nearest first; `hits` is cleared first. Returns the count.
   int RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, std::vector<RaycastHit>& hits,
                  bool hitTriggers);
-  // Copies moved transforms and changed shapes into Bullet now (queries do this themselves).
+  // Copies moved transforms and changed shapes into Bullet now (each step does this first).
   void SyncTransforms();
 
   struct Stats {
@@ -106,6 +111,7 @@ class PhysicsWorld : public EngineSystem {
   void Insert(Collider* c);
   void Extract(Collider* c);
   void CollectTouching();
+  bool Touching(btBroadphasePair& pair);
   void MergePairs();
   void DeliverStep();
   void Kill(PairRecord& r);
@@ -118,6 +124,7 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<PhysicsPairFilter> filter_;
+  std::unique_ptr<PhysicsScratch> scratch_;
   std::unique_ptr<btCollisionWorld> world_;
 
   std::vector<Collider*> active_;     // registered colliders, any order

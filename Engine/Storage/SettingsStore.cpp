@@ -237,8 +237,9 @@ std::string SettingsStore::DefaultPath() {
   } else {
     dir = ".";
   }
-  ::mkdir(dir.c_str(), 0755);
   dir += "/wildkeeper";
-  ::mkdir(dir.c_str(), 0755);
+  // Every missing parent too (a fresh account has no ~/.local yet).
+  for (size_t at = 1; at <= dir.size(); ++at)
+    if (at == dir.size() || dir[at] == '/') ::mkdir(dir.substr(0, at).c_str(), 0755);
   return dir + "/settings.db";
 }

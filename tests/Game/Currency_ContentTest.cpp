@@ -49,8 +49,9 @@ TEST_F(CurrencyContentTest, CurrencyAssetsLoadWithDistinctIds) {
 }
 
 TEST_F(CurrencyContentTest, HudPanelPrefabsLoadWithTheirParts) {
-  for (const char* p : {"Prefabs/UI/CashCounterPanel.prefab.json", "Prefabs/UI/WoodCounterPanel.prefab.json",
-                        "Prefabs/UI/StoneCounterPanel.prefab.json", "Prefabs/UI/FiberCounterPanel.prefab.json"}) {
+  for (const char* p :
+       {"Prefabs/UI/CashCounterPanel.prefab.json", "Prefabs/UI/WoodCounterPanel.prefab.json",
+        "Prefabs/UI/StoneCounterPanel.prefab.json", "Prefabs/UI/FiberCounterPanel.prefab.json"}) {
     SCOPED_TRACE(p);
     GameObject* tmpl = db->LoadPrefab(p);
     ASSERT_NE(tmpl, nullptr);
@@ -61,7 +62,8 @@ TEST_F(CurrencyContentTest, HudPanelPrefabsLoadWithTheirParts) {
     EXPECT_NE(panel->_Pooling_Objects_Manager, nullptr);
     ASSERT_NE(panel->_Pooling_Objects_Manager->Prefab, nullptr) << "a fly-icon template";
   }
-  auto* animal = db->LoadPrefab("Prefabs/UI/AnimalCounterPanel.prefab.json")->GetComponent<Animal_Counter_UI_Panel_Info>();
+  auto* animal = db->LoadPrefab("Prefabs/UI/AnimalCounterPanel.prefab.json")
+                     ->GetComponent<Animal_Counter_UI_Panel_Info>();
   ASSERT_NE(animal, nullptr);
   EXPECT_NE(animal->_Max_Image, nullptr);
   EXPECT_NE(animal->_Pooling_Objects_Manager, nullptr);
@@ -71,7 +73,8 @@ TEST_F(CurrencyContentTest, PlacedCashPanelShowsTheSavedBalance) {
   GameData::Set_Currency(25000);
   GameObject* hud = world.CreateObject("HUD");
   hud->AddComponent<Canvas>();
-  GameObject* panelObj = Instantiate(db->LoadPrefab("Prefabs/UI/CashCounterPanel.prefab.json"), hud->transform());
+  GameObject* panelObj =
+      Instantiate(db->LoadPrefab("Prefabs/UI/CashCounterPanel.prefab.json"), hud->transform());
   Step(0.02f);
   auto* panel = panelObj->GetComponent<Cash_UI_Panel_Info>();
   EXPECT_EQ(panel->_Counter_Text->GetText(), "25.0 K");

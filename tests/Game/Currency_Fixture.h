@@ -40,13 +40,14 @@ class Wallet_Recorder : public Component {
   void OnEnable() override {
     Static_Events::Currency.Cash.UI.UpdateUI.Add(this, &Wallet_Recorder::CashUI);
     Static_Events::Currency.Cash.CashUpdated.Add(this, &Wallet_Recorder::CashUpdated);
-    Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter.Add(this, &Wallet_Recorder::Props);
+    Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter.Add(
+        this, &Wallet_Recorder::Props);
   }
   void OnDisable() override {
     Static_Events::Currency.Cash.UI.UpdateUI.Remove(this, &Wallet_Recorder::CashUI);
     Static_Events::Currency.Cash.CashUpdated.Remove(this, &Wallet_Recorder::CashUpdated);
-    Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter.Remove(this,
-                                                                                       &Wallet_Recorder::Props);
+    Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter.Remove(
+        this, &Wallet_Recorder::Props);
   }
   void CashUI(double v) { log.push_back({"ui", v, nullptr}); }
   void CashUpdated(double v) { log.push_back({"buttons", v, nullptr}); }

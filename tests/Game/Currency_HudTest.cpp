@@ -15,6 +15,9 @@
 #include "GamePlay/UI/GamePlay_Animal_Counter_UI_Manager.h"
 #include "GamePlay/UI/GamePlay_Props_Counter_UI_Manager.h"
 #include "GamePlay/UI/Prop_Counter_UI_Panel_Info.h"
+#include "GamePlay/UI/Upgrade/UpgradePanelScriptableObject.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
+#include "GameSetting_ScriptableObject.h"
 
 namespace {
 // Serves the gameplay camera, as the camera manager does in the scene.
@@ -170,7 +173,8 @@ TEST_F(HudTest, FlyingIconStartsOverTheObjectAndLandsInThePanel) {
 TEST_F(HudTest, AnimatedUpdateTellsItsCallerAfterTheFlight) {
   auto* panel = Build(MakePanel<Cash_UI_Panel_Info>("Cash"));
   double told = -1;
-  Static_Events::Currency.Cash.UI.updateCounter(world.CreateObject("Counter"), 36, [&](double v) { told = v; });
+  Static_Events::Currency.Cash.UI.updateCounter(world.CreateObject("Counter"), 36,
+                                                [&](double v) { told = v; });
   Step(panel->_Speed - 0.05f);
   EXPECT_EQ(told, -1);
   Step(0.1f);
@@ -242,4 +246,29 @@ TEST_F(AnimalHudTest, MaximumImageFollowsTheCarryingLimit) {
   deer.MinMaxMaximumCaptureAllowed = Vec2(5, 10);  // as if the limit had been raised
   Static_Events::Animals.UI.UpdateCredentials();
   EXPECT_FALSE(panel->_Max_Image->gameObject()->activeSelf());
+}
+
+TEST_F(AnimalHudTest, CarryingLimitFollowsTheSavedUpgradeLevel) {
+  GameSetting_ScriptableObject settings;
+  UpgradePanelScriptableObject capacity;
+  capacity.Id = 3;
+  capacity.gameSetting = &settings;
+  capacity.prices = {"10", "20", "40", "80"};
+  Upgrade_Data_Container_ScriptableObject container;
+  container.Id = 1;
+  deer.UpgradePanelData = &capacity;
+  deer.UpgradeDataContainer = &container;
+  deer.MinMaxMaximumCaptureAllowed = Vec2(1, 10);
+  // floor(1 + level / 4 * 9), held at the top past the last level.
+  const int expected[] = {1, 3, 5, 7, 10, 10};
+  for (int level = 0; level < 6; ++level) {
+    GameData::SetUpgrade(1, 3, Upgrade{level});
+    EXPECT_EQ(deer.MaximumCaptureLimit(), expected[level]) << "level " << level;
+  }
+  GameData::Set_Animal(2, 9);
+  EXPECT_FALSE(deer.IsMax()) << "9 of 10";
+  GameData::Set_Animal(2, 10);
+  EXPECT_TRUE(deer.IsMax());
+  capacity.prices.clear();
+  EXPECT_EQ(deer.MaximumCaptureLimit(), 1) << "an upgrade without steps leaves the level-0 limit";
 }

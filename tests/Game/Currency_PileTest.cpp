@@ -31,7 +31,8 @@ class PileTest : public CurrencyFixture {
       p->_Positions.push_back(slot);
       p->_UpparPositions.push_back(up);
     }
-    p->_Trigger_Enter = world.CreateObject("Trigger", obj->transform())->AddComponent<Generic_Trigger_Enter>();
+    p->_Trigger_Enter =
+        world.CreateObject("Trigger", obj->transform())->AddComponent<Generic_Trigger_Enter>();
     // The relay was set after OnEnable had run; re-enable so the pile listens, as a loaded one does.
     p->SetEnabled(false);
     p->SetEnabled(true);
@@ -64,12 +65,14 @@ TEST_F(PileTest, NoteCountIsAtLeastOneAndAtMostTheLimit) {
     EXPECT_EQ(p->_CashList.size(), c.notes);
     EXPECT_EQ(p->_TotalCash, c.value);
     for (size_t i = 0; i < p->_CashList.size(); ++i)
-      EXPECT_EQ(p->_CashList[i]->transform()->parent(), p->_Positions[i]->transform()) << "slots fill in order";
+      EXPECT_EQ(p->_CashList[i]->transform()->parent(), p->_Positions[i]->transform())
+          << "slots fill in order";
   }
 }
 
 TEST_F(PileTest, NotesPopInOneDelayStepApart) {
-  pile->CreateCash(3, [](double) {}, 36);
+  pile->CreateCash(
+      3, [](double) {}, 36);
   ASSERT_EQ(pile->_CashList.size(), 3u);
   auto scale = [&](int i) { return pile->_CashList[static_cast<size_t>(i)]->transform()->localScale().x; };
   EXPECT_EQ(scale(0), 0) << "every note starts at scale 0";
@@ -88,8 +91,10 @@ TEST_F(PileTest, NotesPopInOneDelayStepApart) {
 
 TEST_F(PileTest, FullPileTakesMoreValueButNoMoreNotes) {
   double toldFirst = -1, toldSecond = -1;
-  pile->CreateCash(40, [&](double v) { toldFirst = v; }, 480);
-  pile->CreateCash(40, [&](double v) { toldSecond = v; }, 480);
+  pile->CreateCash(
+      40, [&](double v) { toldFirst = v; }, 480);
+  pile->CreateCash(
+      40, [&](double v) { toldSecond = v; }, 480);
   EXPECT_EQ(pile->_CashList.size(), 12u);
   EXPECT_EQ(pile->_TotalCash, 960);
   Enter(pile, keeper);
@@ -102,7 +107,8 @@ TEST_F(PileTest, FullPileTakesMoreValueButNoMoreNotes) {
 TEST_F(PileTest, WalkingOntoAPileCreditsItsValueOnceAfterTheFlight) {
   GameData::Set_Currency(20);
   double told = -1;
-  pile->CreateCash(40, [&](double v) { told = v; }, 480);
+  pile->CreateCash(
+      40, [&](double v) { told = v; }, 480);
   Step(0.5f);
   std::vector<GameObject*> notes;
   for (Currency_Info* n : pile->_CashList) notes.push_back(n->gameObject());
@@ -164,7 +170,8 @@ TEST_F(PileTest, SelfFillingPileShowsEveryNoteAndIsWorthItsDefault) {
 TEST_F(PileTest, PileWithoutSlotsStillCreditsItsValue) {
   Pile_Of_Cash* bare = MakePile(world.CreateObject("Bare"), 0);
   double told = -1;
-  bare->CreateCash(3, [&](double v) { told = v; }, 50);
+  bare->CreateCash(
+      3, [&](double v) { told = v; }, 50);
   EXPECT_TRUE(bare->_CashList.empty());
   Enter(bare, keeper);
   EXPECT_EQ(told, 50);
@@ -226,7 +233,8 @@ TEST_F(PileTest, OnlyTheLastNotePlaysTheCollectSound) {
   // The note's sound source was moved under the clone parent, so it plays on after the note is gone.
   Step(1.5f);
   int detached = 0;
-  for (Transform* c : cloneParent->transform()->children()) detached += c->gameObject()->GetComponent<AudioSource>() != nullptr;
+  for (Transform* c : cloneParent->transform()->children())
+    detached += c->gameObject()->GetComponent<AudioSource>() != nullptr;
   EXPECT_EQ(detached, 5);
 }
 
@@ -239,8 +247,10 @@ TEST_F(PileTest, SubmitHopCallsTheLockBackOnceAndCreditsNothing) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   GameData::Set_Wood(3);
-  a->PlaySimpleJumpAnimation(lock, false, 0.0f, [&](bool v) { calls.push_back(v); }, 0.5f);
-  b->PlaySimpleJumpAnimation(lock, true, 0.2f, [&](bool v) { calls.push_back(v); }, 0.5f);
+  a->PlaySimpleJumpAnimation(
+      lock, false, 0.0f, [&](bool v) { calls.push_back(v); }, 0.5f);
+  b->PlaySimpleJumpAnimation(
+      lock, true, 0.2f, [&](bool v) { calls.push_back(v); }, 0.5f);
   Step(0.45f);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(recorder->log.empty());

@@ -20,7 +20,9 @@ class WalletTest : public CurrencyFixture {
     const char* key;
     Currency_Data_ScriptableObject* asset;
   };
-  std::vector<Kind> Kinds() { return {{"Currency", &cash}, {"Fiber", &fiber}, {"Stone", &stone}, {"Wood", &wood}}; }
+  std::vector<Kind> Kinds() {
+    return {{"Currency", &cash}, {"Fiber", &fiber}, {"Stone", &stone}, {"Wood", &wood}};
+  }
 };
 
 TEST_F(WalletTest, BalanceRulesOnEveryCurrencyKey) {
@@ -40,7 +42,8 @@ TEST_F(WalletTest, BalanceRulesOnEveryCurrencyKey) {
       else
         k.asset->RemoveCurrency(c.amount);
       EXPECT_EQ(k.asset->GetCurrency(), c.expected);
-      EXPECT_EQ(store_->GetString(k.key), GameData::DoubleText(c.expected)) << "written at once, under its own key";
+      EXPECT_EQ(store_->GetString(k.key), GameData::DoubleText(c.expected))
+          << "written at once, under its own key";
     }
   }
   // One key never leaks into another.

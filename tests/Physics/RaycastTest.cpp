@@ -20,6 +20,7 @@ struct Lane {
     zone->isTrigger = true;
     near1 = AddBox(world, "near1", Vec3(0, 0, 5), Vec3(1), 1);
     far2 = AddBox(world, "far2", Vec3(0, 0, 8), Vec3(1), 2);
+    world.Step(kDt);  // field changes made after AddComponent reach the world at the step
   }
 };
 
@@ -62,11 +63,16 @@ TEST(Raycast, SeesOnlyWhatIsLiveWithinReachWhereItIsNow) {
   lane.far2->gameObject()->SetActive(false);
   EXPECT_FALSE(Physics::Raycast(ray, Physics::kInfinity, Physics::kAllLayers, &hit, false));
 
-  // Moved by code this frame, before any physics step: the query sees the new place.
+  // Moved by code: seen after the next step, or at once after SyncTransforms.
   lane.near1->SetEnabled(true);
   lane.near1->transform()->SetPosition(Vec3(0, 0, 12));
+  lane.world.Step(kDt);
   ASSERT_TRUE(Physics::Raycast(ray, Physics::kInfinity, Physics::kAllLayers, &hit, false));
   EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+  lane.near1->transform()->SetPosition(Vec3(0, 0, 20));
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(ray, Physics::kInfinity, Physics::kAllLayers, &hit, false));
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
 TEST(Raycast, AllHitsComeNearestFirst) {
@@ -102,6 +108,7 @@ TEST(Raycast, HitsMeshTrianglesAndRotatedScaledBoxes) {
   GameObject* g = world.CreateObject("ground");
   auto* mesh = g->AddComponent<MeshCollider>();
   mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3});
+  world.Step(kDt);
   ASSERT_TRUE(Physics::Raycast(Ray(Vec3(1, 3, 1), Vec3(0, -1, 0)), 100.0f, Physics::kAllLayers, &hit, false));
   EXPECT_EQ(hit.collider, mesh);
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);

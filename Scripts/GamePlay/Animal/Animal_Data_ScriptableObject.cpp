@@ -47,6 +47,10 @@ int Animal_Data_ScriptableObject::MaximumCaptureLimit() {
   return static_cast<int>(std::floor(range.x + t * (range.y - range.x)));
 }
 
-bool Animal_Data_ScriptableObject::IsMax() { return GameData::Get_Animal(Id) >= MaximumCaptureLimit(); }
+bool Animal_Data_ScriptableObject::IsMax() {
+  return GameData::Get_Animal(Id) >= MaximumCaptureLimit();
+}
 
-double Animal_Data_ScriptableObject::GivePrice() const { return _Prices.empty() ? 0.0 : _Prices[0]; }
+double Animal_Data_ScriptableObject::GivePrice() const {
+  return _Prices.empty() ? 0.0 : _Prices[0];
+}

@@ -42,9 +42,13 @@ void Currency_Info::DetachAudioSource() {
     _AudioSource->transform()->SetParent(cloneParent->transform(), true);
 }
 
-void Currency_Info::Start() { DetachAudioSource(); }
+void Currency_Info::Start() {
+  DetachAudioSource();
+}
 
-void Currency_Info::OnDisable() { Tween::Pause(transform()); }
+void Currency_Info::OnDisable() {
+  Tween::Pause(transform());
+}
 
 void Currency_Info::Initialization(float delay) {
   transform()->SetLocalScale(Vec3(0));
@@ -52,13 +56,14 @@ void Currency_Info::Initialization(float delay) {
   DetachAudioSource();
 }
 
-void Currency_Info::SetPool(Currency_Data_ScriptableObject* currencyData, Pooling_Objects_Manager* m_Pooling_Objects) {
+void Currency_Info::SetPool(Currency_Data_ScriptableObject* currencyData,
+                            Pooling_Objects_Manager* m_Pooling_Objects) {
   _Currency_Data = currencyData;
   _Pooling_Objects = m_Pooling_Objects;
 }
 
-void Currency_Info::PlayJumpAnimation(GameObject* upparPosition, GameObject* playerObj, float delay, bool last,
-                                      double amount) {
+void Currency_Info::PlayJumpAnimation(GameObject* upparPosition, GameObject* playerObj, float delay,
+                                      bool last, double amount) {
   _Last = last;
   _Amount = amount;
   const CurrencyAnimationScriptable& tm = Timings();
@@ -77,7 +82,8 @@ void Currency_Info::PlayJumpAnimation(GameObject* upparPosition, GameObject* pla
         });
   }
   SetTimer(tm.collection_Duration + tm.blast_Duration + kCollectSettle);
-  if (last && _Currency_Data && _Currency_Data->SoundData) _Currency_Data->SoundData->Play_CashCollectSounds(_AudioSource);
+  if (last && _Currency_Data && _Currency_Data->SoundData)
+    _Currency_Data->SoundData->Play_CashCollectSounds(_AudioSource);
 }
 
 void Currency_Info::PlaySimpleJumpAnimation(GameObject* playerObj, bool last, float delay,
@@ -97,7 +103,8 @@ void Currency_Info::Timer_Complete() {
   if (_SimpleRemove) {
     if (_Last && _SimpleJumpComplete) _SimpleJumpComplete(true);
     UpdateCurrency();
-    if (_Currency_Data && _Currency_Data->SoundData) _Currency_Data->SoundData->Play_SubmitSounds(_AudioSource);
+    if (_Currency_Data && _Currency_Data->SoundData)
+      _Currency_Data->SoundData->Play_SubmitSounds(_AudioSource);
   } else if (_Last) {
     AddCash();
   }
@@ -113,8 +120,14 @@ void Currency_Info::RemoveMe() {
   ReleaseMe();
 }
 
-void Currency_Info::SimpleRemove() { RemoveMe(); }
+void Currency_Info::SimpleRemove() {
+  RemoveMe();
+}
 
-void Currency_Info::AddCash() { Static_Events::Currency.Cash.AddCash(_Amount); }
+void Currency_Info::AddCash() {
+  Static_Events::Currency.Cash.AddCash(_Amount);
+}
 
-void Currency_Info::UpdateCurrency() { Static_Events::Currency.Cash.UI.UpdateUI(GameData::Get_Currency()); }
+void Currency_Info::UpdateCurrency() {
+  Static_Events::Currency.Cash.UI.UpdateUI(GameData::Get_Currency());
+}

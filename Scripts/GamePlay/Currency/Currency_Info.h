@@ -36,7 +36,8 @@ class Currency_Info : public Timer_Update {
 
   // Collection flight towards `playerObj`, starting `delay` late after the blast to
   // `upparPosition`; credits `amount` when `last`.
-  void PlayJumpAnimation(GameObject* upparPosition, GameObject* playerObj, float delay, bool last, double amount);
+  void PlayJumpAnimation(GameObject* upparPosition, GameObject* playerObj, float delay, bool last,
+                         double amount);
   // Submit hop into `playerObj` (a lock), landing at (XFactor, 0, XFactor) in its space.
   void PlaySimpleJumpAnimation(GameObject* playerObj, bool last, float delay,
                                std::function<void(bool)> SimpleJumpComplete, float XFactor);

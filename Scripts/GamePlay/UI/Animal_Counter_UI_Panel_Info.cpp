@@ -105,8 +105,9 @@ void Animal_Counter_UI_Panel_Info::UpdateAnimal(GameObject* animal, int value) {
     icon->transform()->SetParent(_Icon_Image ? _Icon_Image->transform() : nullptr, false);
     if (rt) {
       rt->SetAnchoredPosition(Counter_UI_Panel_Info::ScreenToAnchored(rt, target, screen));
-      Tween::To(rt, [rt] { return rt->GetAnchoredPosition(); }, [rt](Vec2 v) { rt->SetAnchoredPosition(v); },
-                Vec2(0), _Speed)
+      Tween::To(
+          rt, [rt] { return rt->GetAnchoredPosition(); }, [rt](Vec2 v) { rt->SetAnchoredPosition(v); },
+          Vec2(0), _Speed)
           .SetEase(Ease::InBack)
           .SetDelay(_Speed);
     }
@@ -125,7 +126,8 @@ void Animal_Counter_UI_Panel_Info::UpdateAnimal(GameObject* animal, int value) {
 
 void Animal_Counter_UI_Panel_Info::Timer_Complete() {
   Update_UI(SavedCount());
-  if (_GameSetting && _GameSetting->SoundsData) _GameSetting->SoundsData->Play_Animal_UI_CounterCollectSound(_AudioSource);
+  if (_GameSetting && _GameSetting->SoundsData)
+    _GameSetting->SoundsData->Play_Animal_UI_CounterCollectSound(_AudioSource);
 }
 
 void Animal_Counter_UI_Panel_Info::CaptureUpdate(int count) {

@@ -28,7 +28,9 @@ class Animal_Counter_UI_Panel_Info : public Timer_Update {
   // `value` animals were picked up by `animal` (the keeper): saved at once, shown on landing.
   virtual void UpdateAnimal(GameObject* animal, int value);
 
-  bool Is_Match(const Animal_Data_ScriptableObject* data) const { return data && _AnimalData_ScriptableObject == data; }
+  bool Is_Match(const Animal_Data_ScriptableObject* data) const {
+    return data && _AnimalData_ScriptableObject == data;
+  }
   bool Is_Max() const;
   void Update_UI(int Count);
   void UpdateCredentials();

@@ -53,7 +53,8 @@ int Counter_UI_Panel_Info::ToCount(double Count) {
   return static_cast<int>(Count);
 }
 
-Vec2 Counter_UI_Panel_Info::ScreenToAnchored(const RectTransform* child, const RectTransform* parent, Vec2 screenPx) {
+Vec2 Counter_UI_Panel_Info::ScreenToAnchored(const RectTransform* child, const RectTransform* parent,
+                                             Vec2 screenPx) {
   if (!child || !parent) return Vec2(0);
   const Rect space = parent->LocalRect();
   const Vec2 local = parent->ScreenToLocal(screenPx);

@@ -56,8 +56,9 @@ void Counter_UI_Panel_Info_Animation::FlyIcon(GameObject* animal) {
   if (o) {
     o->SetAnchoredPosition(ScreenToAnchored(o, _Image_Parent, tempvector2));
     RectTransform* rt = o;
-    Tween::To(rt, [rt] { return rt->GetAnchoredPosition(); }, [rt](Vec2 v) { rt->SetAnchoredPosition(v); },
-              Vec2(0), _Speed)
+    Tween::To(
+        rt, [rt] { return rt->GetAnchoredPosition(); }, [rt](Vec2 v) { rt->SetAnchoredPosition(v); }, Vec2(0),
+        _Speed)
         .SetEase(Ease::InBack);
   }
   icon->transform()->SetLocalScale(Vec3(1));

@@ -6,7 +6,8 @@
 #include "Static_Events.h"
 
 WK_REGISTER(GamePlay_Animal_Counter_UI_Manager, Component) {
-  t.Field("_Animal_Counter_UI_Panel_Infos", &GamePlay_Animal_Counter_UI_Manager::_Animal_Counter_UI_Panel_Infos);
+  t.Field("_Animal_Counter_UI_Panel_Infos",
+          &GamePlay_Animal_Counter_UI_Manager::_Animal_Counter_UI_Panel_Infos);
 }
 
 void GamePlay_Animal_Counter_UI_Manager::OnEnable() {

@@ -32,7 +32,8 @@ Prop_Counter_UI_Panel_Info* GamePlay_Props_Counter_UI_Manager::Find(Prop_Data_Sc
   return nullptr;
 }
 
-void GamePlay_Props_Counter_UI_Manager::UpdateCounter(GameObject* obj, int Count, Prop_Data_ScriptableObject* _Data) {
+void GamePlay_Props_Counter_UI_Manager::UpdateCounter(GameObject* obj, int Count,
+                                                      Prop_Data_ScriptableObject* _Data) {
   if (Prop_Counter_UI_Panel_Info* p = Find(_Data)) p->UpdateCounter(obj, Count, nullptr);
 }
 

@@ -31,7 +31,9 @@ void Prop_Counter_UI_Panel_Info::UpdateCounter() {
   if (_PropData) Update_UI(_PropData->GetTotal());
 }
 
-bool Prop_Counter_UI_Panel_Info::IsEqual(const ScriptableObject* s) { return _PropData && _PropData == s; }
+bool Prop_Counter_UI_Panel_Info::IsEqual(const ScriptableObject* s) {
+  return _PropData && _PropData == s;
+}
 
 Sprite* Prop_Counter_UI_Panel_Info::GetIcon() {
   return _PropData && _PropData->Data ? _PropData->Data->Pub_Big_Currency_Sprite : nullptr;

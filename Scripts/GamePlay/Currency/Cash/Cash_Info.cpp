@@ -7,6 +7,12 @@
 
 WK_REGISTER(Cash_Info, Currency_Info) {}
 
-void Cash_Info::ReleaseMe() { Static_Events::Currency.Cash.Release(gameObject()); }
-void Cash_Info::AddCash() { Static_Events::Currency.Cash.AddCash(_Amount); }
-void Cash_Info::UpdateCurrency() { Static_Events::Currency.Cash.UI.UpdateUI(GameData::Get_Currency()); }
+void Cash_Info::ReleaseMe() {
+  Static_Events::Currency.Cash.Release(gameObject());
+}
+void Cash_Info::AddCash() {
+  Static_Events::Currency.Cash.AddCash(_Amount);
+}
+void Cash_Info::UpdateCurrency() {
+  Static_Events::Currency.Cash.UI.UpdateUI(GameData::Get_Currency());
+}

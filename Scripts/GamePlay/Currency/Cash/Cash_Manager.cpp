@@ -7,8 +7,12 @@
 
 WK_REGISTER(Cash_Manager, Currency_Manager) {}
 
-void Cash_Manager::OnEnable() { Serve(Static_Events::Currency.Cash); }
-void Cash_Manager::OnDisable() { StopServing(Static_Events::Currency.Cash); }
+void Cash_Manager::OnEnable() {
+  Serve(Static_Events::Currency.Cash);
+}
+void Cash_Manager::OnDisable() {
+  StopServing(Static_Events::Currency.Cash);
+}
 
 void Cash_Manager::AddCurrency(double value) {
   if (!_CurrencyData) return;

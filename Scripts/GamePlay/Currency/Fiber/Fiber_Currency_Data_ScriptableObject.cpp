@@ -16,8 +16,12 @@ void Fiber_Currency_Data_ScriptableObject::AddCurrency(double amount) {
 void Fiber_Currency_Data_ScriptableObject::RemoveCurrency(double amount) {
   RemoveFrom(&GameData::Get_Fiber, &GameData::Set_Fiber, amount);
 }
-double Fiber_Currency_Data_ScriptableObject::GetCurrency() { return GameData::Get_Fiber(); }
-bool Fiber_Currency_Data_ScriptableObject::CanBuy(double /*amount*/) { return GameData::Get_Fiber() > 0; }
+double Fiber_Currency_Data_ScriptableObject::GetCurrency() {
+  return GameData::Get_Fiber();
+}
+bool Fiber_Currency_Data_ScriptableObject::CanBuy(double /*amount*/) {
+  return GameData::Get_Fiber() > 0;
+}
 void Fiber_Currency_Data_ScriptableObject::UpdateUI(double /*amount*/) {
   Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter(_Prop_Data);
 }

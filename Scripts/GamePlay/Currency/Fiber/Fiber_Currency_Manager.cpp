@@ -6,5 +6,9 @@
 
 WK_REGISTER(Fiber_Currency_Manager, Currency_Manager) {}
 
-void Fiber_Currency_Manager::OnEnable() { Serve(Static_Events::Currency.Fiber); }
-void Fiber_Currency_Manager::OnDisable() { StopServing(Static_Events::Currency.Fiber); }
+void Fiber_Currency_Manager::OnEnable() {
+  Serve(Static_Events::Currency.Fiber);
+}
+void Fiber_Currency_Manager::OnDisable() {
+  StopServing(Static_Events::Currency.Fiber);
+}

@@ -16,8 +16,12 @@ void Stone_Currency_Data_ScriptableObject::AddCurrency(double amount) {
 void Stone_Currency_Data_ScriptableObject::RemoveCurrency(double amount) {
   RemoveFrom(&GameData::Get_Stone, &GameData::Set_Stone, amount);
 }
-double Stone_Currency_Data_ScriptableObject::GetCurrency() { return GameData::Get_Stone(); }
-bool Stone_Currency_Data_ScriptableObject::CanBuy(double /*amount*/) { return GameData::Get_Stone() > 0; }
+double Stone_Currency_Data_ScriptableObject::GetCurrency() {
+  return GameData::Get_Stone();
+}
+bool Stone_Currency_Data_ScriptableObject::CanBuy(double /*amount*/) {
+  return GameData::Get_Stone() > 0;
+}
 void Stone_Currency_Data_ScriptableObject::UpdateUI(double /*amount*/) {
   Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter(_Prop_Data);
 }

@@ -6,5 +6,9 @@
 
 WK_REGISTER(Stone_Currency_Manager, Currency_Manager) {}
 
-void Stone_Currency_Manager::OnEnable() { Serve(Static_Events::Currency.Stone); }
-void Stone_Currency_Manager::OnDisable() { StopServing(Static_Events::Currency.Stone); }
+void Stone_Currency_Manager::OnEnable() {
+  Serve(Static_Events::Currency.Stone);
+}
+void Stone_Currency_Manager::OnDisable() {
+  StopServing(Static_Events::Currency.Stone);
+}

@@ -16,8 +16,12 @@ void Wood_Currency_Data_ScriptableObject::AddCurrency(double amount) {
 void Wood_Currency_Data_ScriptableObject::RemoveCurrency(double amount) {
   RemoveFrom(&GameData::Get_Wood, &GameData::Set_Wood, amount);
 }
-double Wood_Currency_Data_ScriptableObject::GetCurrency() { return GameData::Get_Wood(); }
-bool Wood_Currency_Data_ScriptableObject::CanBuy(double /*amount*/) { return GameData::Get_Wood() > 0; }
+double Wood_Currency_Data_ScriptableObject::GetCurrency() {
+  return GameData::Get_Wood();
+}
+bool Wood_Currency_Data_ScriptableObject::CanBuy(double /*amount*/) {
+  return GameData::Get_Wood() > 0;
+}
 void Wood_Currency_Data_ScriptableObject::UpdateUI(double /*amount*/) {
   Static_Events::Game_Play_Events.GamePlay_UI.Props_Counter.SimpleUpdateCounter(_Prop_Data);
 }

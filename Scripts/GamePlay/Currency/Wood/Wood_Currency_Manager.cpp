@@ -6,5 +6,9 @@
 
 WK_REGISTER(Wood_Currency_Manager, Currency_Manager) {}
 
-void Wood_Currency_Manager::OnEnable() { Serve(Static_Events::Currency.Wood); }
-void Wood_Currency_Manager::OnDisable() { StopServing(Static_Events::Currency.Wood); }
+void Wood_Currency_Manager::OnEnable() {
+  Serve(Static_Events::Currency.Wood);
+}
+void Wood_Currency_Manager::OnDisable() {
+  StopServing(Static_Events::Currency.Wood);
+}

@@ -1,0 +1,243 @@
+// Autoplay: scene reading, goal choice and joystick steering through Input.
+#include "App/Autoplay.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Engine/Core/World.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Render/Camera.h"
+#include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
+#include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Prop/Prop_Handler.h"
+#include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
+#include "GamePlay/Upgrade_Room_Manager.h"
+
+namespace {
+constexpr int kFinger = 7;            // any finger id the player is not using
+constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
+constexpr int kRethinkFrames = 15;
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+void Autoplay::Scan() {
+  scene_ = world_.sceneName();
+  keeper_ = nullptr;
+  camera_ = nullptr;
+  props_.clear();
+  piles_.clear();
+  locks_.clear();
+  buttons_.clear();
+  rooms_.clear();
+  for (GameObject* o : world_.objects()) {
+    for (const auto& c : o->components()) {
+      Component* comp = c.get();
+      if (auto* m = dynamic_cast<Character_Movement*>(comp)) keeper_ = m;
+      else if (auto* cam = dynamic_cast<Camera*>(comp)) camera_ = camera_ ? camera_ : cam;
+      else if (auto* p = dynamic_cast<Prop_Handler*>(comp)) props_.push_back(p);
+      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp)) piles_.push_back(pile);
+      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
+      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
+      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+    }
+  }
+  if (Camera* main = Camera::main()) camera_ = main;
+  goal_ = Goal::None;
+  target_ = nullptr;
+}
+
+bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
+  const Locked_Data_ScriptableObject* data = lock->_LockedData;
+  if (!data || !lock->IsLocked()) return false;
+  for (size_t i = 0; i < data->Pub_Data.size(); ++i) {
+    const Currency_Data_ScriptableObject* currency = data->Pub_Data[i].Pub_CurrencyData;
+    if (currency && const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency() > 0 &&
+        data->RemainingPrice(static_cast<int>(i)) > 0)
+      return true;
+  }
+  return false;
+}
+
+bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
+  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+}
+
+bool Autoplay::Choose() {
+  const Vec3 at = keeper_->transform()->position();
+  auto nearest = [&](auto& list, auto usable) -> GameObject* {
+    GameObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (auto* c : list) {
+      if (!c->gameObject()->activeInHierarchy() || !usable(c)) continue;
+      const float d = FlatDistance(at, c->transform()->position());
+      if (d < bestD) {
+        bestD = d;
+        best = c->gameObject();
+      }
+    }
+    return best;
+  };
+  if (GameObject* pile = nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
+    if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
+    goal_ = Goal::Pile;
+    target_ = pile;
+    activity_ = "cash pile";
+    return true;
+  }
+  if (GameObject* lock = nearest(locks_, [this](Locked_Handler* l) { return LockAffordable(l); })) {
+    if (goal_ != Goal::Lock || target_ != lock) ++stats_.locksVisited;
+    goal_ = Goal::Lock;
+    target_ = lock;
+    activity_ = "lock " + lock->name();
+    return true;
+  }
+  for (auto* b : buttons_) {
+    if (!UpgradeAffordable(b)) continue;
+    goal_ = Goal::Upgrade;
+    target_ = b->gameObject();
+    activity_ = "upgrade " + b->gameObject()->name();
+    return true;
+  }
+  if (!rooms_.empty()) {
+    // Walk into the room when a button there could be bought: its board shows on entry.
+    for (auto* b : buttons_)
+      if (b->CanBePurchased()) {
+        goal_ = Goal::Upgrade;
+        target_ = rooms_.front()->gameObject();
+        activity_ = "upgrade room";
+        return true;
+      }
+  }
+  if (GameObject* prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); })) {
+    if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
+    goal_ = Goal::Prop;
+    target_ = prop;
+    activity_ = "prop " + prop->name();
+    return true;
+  }
+  goal_ = Goal::None;
+  target_ = nullptr;
+  activity_ = "idle";
+  return false;
+}
+
+void Autoplay::Feed() {
+  if (world_.sceneName() != scene_) Scan();
+  if (!keeper_ || !keeper_->gameObject()->activeInHierarchy()) {
+    ReleaseFinger();
+    return;
+  }
+  if (tapCooldown_ > 0) --tapCooldown_;
+  if (++framesSinceChoice_ >= kRethinkFrames || !target_ || !target_->activeInHierarchy()) {
+    framesSinceChoice_ = 0;
+    // Standing goals keep their target while they last, so the keeper is not pulled away
+    // in the middle of a cut or a payment.
+    const bool keep = target_ && target_->activeInHierarchy() &&
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
+    if (!keep && !Choose()) {
+      ReleaseFinger();
+      return;
+    }
+    if (keep && goal_ == Goal::Lock) {
+      auto* lock = target_->GetComponent<Locked_Handler>();
+      if (!lock || !LockAffordable(lock)) Choose();
+    }
+  }
+  if (!target_) {
+    ReleaseFinger();
+    return;
+  }
+  switch (goal_) {
+    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
+    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
+    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
+    case Goal::Upgrade: {
+      auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
+      if (button && button->gameObject()->activeInHierarchy()) {
+        ReleaseFinger();
+        if (tapCooldown_ == 0) {
+          Tap(button->transform()->position());
+          ++stats_.upgradeTaps;
+          tapCooldown_ = 20;
+          framesSinceChoice_ = kRethinkFrames;  // look again once the purchase shows
+        }
+      } else {
+        Steer(target_->transform()->position(), 0.8f);
+      }
+      break;
+    }
+    case Goal::None: ReleaseFinger(); break;
+  }
+}
+
+void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
+  const Vec3 at = keeper_->transform()->position();
+  const float dt = world_.time().unscaledDeltaTime;
+  Vec3 d = towards - at;
+  d.y = 0;
+  const float dist = glm::length(d);
+  if (dist <= arriveDistance) {
+    ReleaseFinger();
+    ++standingFrames_;
+    stuckTime_ = 0;
+    return;
+  }
+  standingFrames_ = 0;
+  d /= dist;
+  // Stuck against something: sidestep for a moment, alternating sides.
+  const float moved = FlatDistance(at, lastPosition_);
+  lastPosition_ = at;
+  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
+  if (stuckTime_ > 0.6f) {
+    stuckTime_ = 0;
+    detourTime_ = 0.8f;
+    detourSign_ = -detourSign_;
+    ++stats_.detours;
+  }
+  if (detourTime_ > 0) {
+    detourTime_ -= dt;
+    d = glm::normalize(d + detourSign_ * 1.5f * Vec3(d.z, 0, -d.x));
+  }
+  Vec3 forward(0, 0, 1), right(1, 0, 0);
+  if (camera_) {
+    const Vec3 f = camera_->transform()->forward();
+    const Vec3 r = camera_->transform()->right();
+    if (glm::length(Vec2(f.x, f.z)) > 1e-4f) forward = glm::normalize(Vec3(f.x, 0, f.z));
+    if (glm::length(Vec2(r.x, r.z)) > 1e-4f) right = glm::normalize(Vec3(r.x, 0, r.z));
+  }
+  // Slow down near the goal so the keeper does not overshoot it.
+  const float speed = std::clamp(dist / 1.5f, 0.35f, 1.0f);
+  Drag(Vec2(glm::dot(d, right), glm::dot(d, forward)) * speed);
+}
+
+void Autoplay::Drag(const Vec2& deflection) {
+  const float w = static_cast<float>(Input::screenWidth());
+  const float h = static_cast<float>(Input::screenHeight());
+  if (!fingerDown_) {
+    fingerStart_ = Vec2(w * 0.5f, h * 0.22f);  // low in the joystick's area
+    Input::FeedTouch(kFinger, 0, fingerStart_);
+    fingerDown_ = true;
+    return;
+  }
+  Input::FeedTouch(kFinger, 1, fingerStart_ + deflection * kDragPixels);
+}
+
+void Autoplay::ReleaseFinger() {
+  if (!fingerDown_) return;
+  Input::FeedTouch(kFinger, 3, fingerStart_);
+  fingerDown_ = false;
+}
+
+void Autoplay::Tap(const Vec3& world) {
+  if (!camera_) return;
+  const Vec3 screen = camera_->WorldToScreenPoint(world);
+  if (screen.z <= 0) return;
+  // Down and up within the frame: seen as Began this frame and Ended the next.
+  Input::FeedTouch(kFinger + 1, 0, Vec2(screen));
+  Input::FeedTouch(kFinger + 1, 3, Vec2(screen));
+}

@@ -1,0 +1,78 @@
+// The autoplay bot: plays the game as a person would, only through the on-screen joystick
+// (a finger dragged on the screen) and taps. Once per frame, before the world steps, it looks
+// at the scene, picks what to do and feeds Input. It never calls game code.
+//
+// Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
+// affordable upgrade at the keeper's board; otherwise walk to the nearest standing prop and
+// stand there until it falls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Math.h"
+
+class World;
+class GameObject;
+class Prop_Handler;
+class Pile_Of_Cash;
+class Locked_Handler;
+class Upgrade_Panel_Button_Info;
+class Upgrade_Room_Manager;
+class Character_Movement;
+class Camera;
+
+struct AutoplayStats {
+  int propsVisited = 0;
+  int pilesVisited = 0;
+  int locksVisited = 0;
+  int upgradeTaps = 0;
+  int detours = 0;
+};
+
+class Autoplay {
+ public:
+  explicit Autoplay(World& world) : world_(world) {}
+  void Feed();
+  const AutoplayStats& stats() const { return stats_; }
+  // What the bot is doing now, for progress lines ("prop Tree", "lock Lock_Wood", ...).
+  const std::string& activity() const { return activity_; }
+
+ private:
+  enum class Goal { None, Prop, Pile, Lock, Upgrade };
+
+  void Scan();
+  bool Choose();
+  void Steer(const Vec3& towards, float arriveDistance);
+  void Drag(const Vec2& deflection);
+  void ReleaseFinger();
+  void Tap(const Vec3& world);
+  bool LockAffordable(const Locked_Handler* lock) const;
+  bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
+  Vec3 GoalPosition() const;
+
+  World& world_;
+  std::string scene_;
+  Character_Movement* keeper_ = nullptr;
+  Camera* camera_ = nullptr;
+  std::vector<Prop_Handler*> props_;
+  std::vector<Pile_Of_Cash*> piles_;
+  std::vector<Locked_Handler*> locks_;
+  std::vector<Upgrade_Panel_Button_Info*> buttons_;
+  std::vector<Upgrade_Room_Manager*> rooms_;
+
+  Goal goal_ = Goal::None;
+  GameObject* target_ = nullptr;
+  std::string activity_ = "idle";
+  AutoplayStats stats_;
+  bool fingerDown_ = false;
+  Vec2 fingerStart_{0, 0};
+  int framesSinceChoice_ = 0;
+  int standingFrames_ = 0;
+  int tapCooldown_ = 0;
+  bool tapPending_ = false;
+  Vec3 lastPosition_{0, 0, 0};
+  float stuckTime_ = 0;
+  float detourTime_ = 0;
+  float detourSign_ = 1;
+};

@@ -1,0 +1,1 @@
+../Locked/LockedContentTest.cpp
