@@ -111,9 +111,10 @@ BENCHMARK(BM_TriggerPairStep)
     ->Arg(100)
     ->Arg(400)
     ->Arg(1600)
+    ->Arg(6400)  // past the caches: shows the trend beyond the game's population
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(3000)
+    ->Iterations(1000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

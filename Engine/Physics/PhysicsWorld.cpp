@@ -99,10 +99,12 @@ struct PhysicsScratch {
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  // Drop pairs whose boxes separated every step rather than 10% at a time, so the narrow phase
-  // never works on stale pairs.
-  broadphase_->m_cupdates = 100;
+  // Sweep and prune: a collider that moves a little costs about the same whatever the crowd
+  // (a tree broadphase re-queries its tree for every mover, which grows with the log of the
+  // count), and pairs leave the list the moment their boxes part. Bounds cover any scene with
+  // room to spare; rays and sweeps go through its built-in tree.
+  broadphase_ = std::make_unique<bt32BitAxisSweep3>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
+                                                    static_cast<unsigned int>(kMaxColliders + 2));
   filter_ = std::make_unique<PhysicsPairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   scratch_ = std::make_unique<PhysicsScratch>();
@@ -196,6 +198,11 @@ void PhysicsWorld::Remove(Collider* c, bool report) {
 
 void PhysicsWorld::Insert(Collider* c) {
   btCollisionObject* obj = c->object_.get();
+  if (world_->getNumCollisionObjects() >= kMaxColliders) {
+    Log::Error("PhysicsWorld: more than %d colliders; \"%s\" is left out", kMaxColliders,
+               c->gameObject()->name().c_str());
+    return;
+  }
   const int layer = c->syncedLayer_;
   obj->setCollisionFlags(c->applied_.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   world_->addCollisionObject(obj, static_cast<int>(1u << layer), static_cast<int>(collides_[layer]));

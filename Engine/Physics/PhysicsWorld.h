@@ -36,7 +36,7 @@ class Collider;
 class btCollisionWorld;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
-class btDbvtBroadphase;
+class btBroadphaseInterface;
 struct PhysicsPairFilter;
 struct PhysicsScratch;
 struct btBroadphasePair;
@@ -44,6 +44,8 @@ struct btBroadphasePair;
 class PhysicsWorld : public EngineSystem {
  public:
   static constexpr int kMaxLayers = 32;
+  // Colliders that can be in the world at once (the broadphase preallocates for them).
+  static constexpr int kMaxColliders = 16000;
 
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -122,7 +124,7 @@ class PhysicsWorld : public EngineSystem {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<PhysicsPairFilter> filter_;
   std::unique_ptr<PhysicsScratch> scratch_;
   std::unique_ptr<btCollisionWorld> world_;

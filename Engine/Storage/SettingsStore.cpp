@@ -184,15 +184,18 @@ void SettingsStore::Write(const std::string& key, const Value& v) {
     Log::Error("settings store %s: could not save '%s': %s", path_.c_str(), key.c_str(), sqlite3_errmsg(db_));
   }
   mirror_[key] = v;
+  quarantined_.erase(key);  // good data again: a later damage is reported afresh
   if (checkpointer_) {
     const uint64_t w = checkpointer_->writes.fetch_add(1, std::memory_order_relaxed) + 1;
     if (w % 64 == 0) checkpointer_->wake.notify_one();
   }
 }
 
-void SettingsStore::Quarantine(const std::string& key, const std::string& reason) {
+bool SettingsStore::Quarantine(const std::string& key, const std::string& reason) {
   auto it = mirror_.find(key);
-  if (it == mirror_.end()) return;
+  if (it == mirror_.end()) return false;
+  if (quarantined_[key]) return false;
+  quarantined_[key] = true;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db_, "INSERT INTO damaged(key, value, reason) SELECT key, value, ?2 FROM kv WHERE key=?1", -1, &st,
                      nullptr);
@@ -200,6 +203,7 @@ void SettingsStore::Quarantine(const std::string& key, const std::string& reason
   sqlite3_bind_text(st, 2, reason.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_step(st);
   sqlite3_finalize(st);
+  return true;
 }
 
 int SettingsStore::damagedCount() const {

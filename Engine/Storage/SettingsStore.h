@@ -43,7 +43,8 @@ class SettingsStore {
   void SetString(const std::string& key, const std::string& value);
 
   // Keeps a damaged value aside (table `damaged`) before it is overwritten by a good one.
-  void Quarantine(const std::string& key, const std::string& reason);
+  // Returns false when this key was already set aside since the store was opened.
+  bool Quarantine(const std::string& key, const std::string& reason);
   int damagedCount() const;
 
   // Runs a WAL checkpoint now (quiet moments, shutdown, tests).
@@ -65,6 +66,7 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::unordered_map<std::string, Value> mirror_;
+  std::unordered_map<std::string, bool> quarantined_;
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;
 };

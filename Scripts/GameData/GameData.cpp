@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <set>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/JsonRecord.h"
@@ -36,12 +35,11 @@ SettingsStore* Store() {
   return s;
 }
 
-// One warning per damaged key and run; the damaged value is kept aside once.
+// One warning per damaged value: it is kept aside once and reported then.
 void ReportDamaged(const std::string& key, const std::string& why) {
-  static std::set<std::string> reported;
-  if (!reported.insert(key).second) return;
-  Log::Warning("saved data '%s' is damaged (%s); using its default", key.c_str(), why.c_str());
-  if (SettingsStore* s = SettingsStore::Current()) s->Quarantine(key, why);
+  SettingsStore* s = SettingsStore::Current();
+  if (s && s->Quarantine(key, why))
+    Log::Warning("saved data '%s' is damaged (%s); using its default", key.c_str(), why.c_str());
 }
 
 bool ParseDouble(const std::string& text, double* out) {

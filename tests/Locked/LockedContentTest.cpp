@@ -36,6 +36,12 @@ class LockedContentTest : public ::testing::Test {
     SettingsStore::SetCurrent(nullptr);
   }
   void Build(const std::string& text) { db->BuildScene(*world, "Scenes/LockedContent.scene.json", ParseJsonWithComments(text)); }
+  // By name, active or not.
+  GameObject* FindAny(const std::string& name) const {
+    for (GameObject* o : world->objects())
+      if (o->name() == name) return o;
+    return nullptr;
+  }
   GameObject* Keeper() {
     GameObject* k = world->CreateObject("KeeperDetection");
     k->SetTag(Tags::Character_Detection);
@@ -116,12 +122,14 @@ TEST_F(LockedContentTest, PlacedLockIsPaidOpenByTheKeeper) {
     ]
   })");
   world->Step(1.0f / 60);
-  GameObject* lockObj = world->Find("Lock");
+  GameObject* lockObj = FindAny("Lock");
   ASSERT_NE(lockObj, nullptr);
   auto* lock = lockObj->GetComponent<Locked_Handler>();
+  ASSERT_NE(lock, nullptr);
   ASSERT_EQ(lock->_UIPanelsList.size(), 1u);
   EXPECT_EQ(lock->_UIPanelsList[0]->Pub_CurrenctText->text, "10");
-  GameObject* area = world->Find("Area");
+  GameObject* area = FindAny("Area");
+  ASSERT_NE(area, nullptr);
   EXPECT_FALSE(area->activeSelf());
 
   GameData::Set_Wood(12);
@@ -146,10 +154,11 @@ TEST_F(LockedContentTest, UpgradeRoomShowsTheKeepersBoard) {
     ]
   })");
   world->Step(1.0f / 60);
-  GameObject* board = world->Find("Board");
+  GameObject* board = FindAny("Board");
   ASSERT_NE(board, nullptr);
   EXPECT_FALSE(board->activeInHierarchy());
-  auto* relay = world->Find("Zone")->GetComponent<Generic_Trigger_Enter>();
+  ASSERT_NE(FindAny("Zone"), nullptr);
+  auto* relay = FindAny("Zone")->GetComponent<Generic_Trigger_Enter>();
   relay->Trigger_Enter_Event(Keeper());
   ASSERT_TRUE(board->activeInHierarchy());
   auto* handler = board->GetComponent<UpgradeHandler>();

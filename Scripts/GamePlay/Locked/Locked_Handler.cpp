@@ -131,7 +131,9 @@ void Locked_Handler::_OnTriggerExit(GameObject* other) {
 }
 
 void Locked_Handler::StopPulse() {
-  if (!_PositionParent) return;
+  // Run() comes every moving frame for every lock; only a lock that pulsed has work here.
+  if (!_PositionParent || !_Pulsing) return;
+  _Pulsing = false;
   Tween::Pause(_PositionParent->transform());
   _PositionParent->transform()->SetLocalScale(Vec3(1));
 }
@@ -150,6 +152,7 @@ void Locked_Handler::Idle() {
     Tween::DOScale(_PositionParent->transform(), kPulseScale, kPulseHalfCycle)
         .SetEase(Ease::Linear)
         .SetLoops(-1, LoopType::Yoyo);
+    _Pulsing = true;
   }
   SetTimer(DelayTime);
 }

@@ -72,4 +72,5 @@ class Locked_Handler : public Timer_Update {
   void ReleaseLandingPickups();
 
   bool _KeeperInside = false;
+  bool _Pulsing = false;
 };

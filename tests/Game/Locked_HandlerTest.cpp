@@ -1,1 +1,0 @@
-../Locked/LockedHandlerTest.cpp
