@@ -7,6 +7,7 @@
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
+#include "GameData/GameData.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
@@ -14,6 +15,7 @@
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Handler.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
+#include "GamePlay/UI/Upgrade/UpgradeHandler.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
 #include "GamePlay/Upgrade_Room_Manager.h"
 
@@ -96,6 +98,12 @@ bool Autoplay::Choose() {
     activity_ = "lock " + lock->name();
     return true;
   }
+  // The board builds its buttons when the game starts: read them from the rooms.
+  buttons_.clear();
+  for (auto* r : rooms_)
+    if (r->_UpgradeHandler)
+      for (auto* b : r->_UpgradeHandler->Buttons())
+        if (b) buttons_.push_back(b);
   for (auto* b : buttons_) {
     if (!UpgradeAffordable(b)) continue;
     goal_ = Goal::Upgrade;
@@ -104,14 +112,16 @@ bool Autoplay::Choose() {
     return true;
   }
   if (!rooms_.empty()) {
-    // Walk into the room when a button there could be bought: its board shows on entry.
-    for (auto* b : buttons_)
-      if (b->CanBePurchased()) {
-        goal_ = Goal::Upgrade;
-        target_ = rooms_.front()->gameObject();
-        activity_ = "upgrade room";
-        return true;
-      }
+    // Walk into the room when a button there could be bought (or to see the board a first
+    // time once there is cash to spend): the board shows when the keeper enters.
+    bool worthIt = !roomSeen_ && GameData::Get_Currency() > 0;
+    for (auto* b : buttons_) worthIt |= b->CanBePurchased();
+    if (worthIt) {
+      goal_ = Goal::Upgrade;
+      target_ = rooms_.front()->gameObject();
+      activity_ = "upgrade room";
+      return true;
+    }
   }
   if (GameObject* prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); })) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -168,6 +178,10 @@ void Autoplay::Feed() {
         }
       } else {
         Steer(target_->transform()->position(), 0.8f);
+        if (standingFrames_ > 10) {
+          roomSeen_ = true;
+          framesSinceChoice_ = kRethinkFrames;
+        }
       }
       break;
     }

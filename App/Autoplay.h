@@ -75,4 +75,5 @@ class Autoplay {
   float stuckTime_ = 0;
   float detourTime_ = 0;
   float detourSign_ = 1;
+  bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
 };

@@ -9,6 +9,7 @@
 #include "App/Window.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -59,6 +60,8 @@ int Session::Start() {
   });
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*world_);
   try {
+    // A bad layer table stops the start, like any other content error.
+    world_->Service<PhysicsWorld>().LoadLayers(db);
     world_->LoadSceneNow(options_.scene);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "wildkeeper: content error: %s\n", e.what());

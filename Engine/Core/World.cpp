@@ -27,7 +27,7 @@ World::~World() {
   templates_.clear();
   ordered_.clear();
   services_.clear();
-  current_ = previous_;
+  if (current_ == this) current_ = previous_;
 }
 
 // --- Objects -----------------------------------------------------------------------------

@@ -21,4 +21,6 @@ btCollisionShape* BoxCollider::UpdateShape(const ShapeDesc& desc, const Vec3& sc
   return shape_.get();
 }
 
-WK_REGISTER(BoxCollider, Collider) { t.Field("size", &BoxCollider::size); }
+WK_REGISTER(BoxCollider, Collider) {
+  t.Field("size", &BoxCollider::size);
+}

@@ -6,11 +6,11 @@
 // Bullet's headers trip GCC's maybe-uninitialized analysis in their own inline code.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <btBulletCollisionCommon.h>
 #pragma GCC diagnostic pop
 
 #include <algorithm>
@@ -19,10 +19,18 @@
 
 namespace bullet {
 
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 ToVec(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline btTransform Pose(const Vec3& p, const Quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 // Smallest extent a shape is given, so a collider tweened to zero size stays well formed.
 constexpr float kMinExtent = 1e-4f;

@@ -56,7 +56,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   SweepCallback(const Blockers& b, const btVector3& dir) : blockers(b), dir(dir) {}
   bool needsCollision(btBroadphaseProxy* p) const override { return blockers.Accept(p); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
-    btVector3 n = inWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = inWorld ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.length2() < 1e-12f) return m_closestHitFraction;
     n.normalize();
     // Surfaces the motion runs along or away from do not stop it; without this a controller
@@ -83,7 +84,8 @@ struct PushOut : btCollisionWorld::ContactResultCallback {
     const float d = cp.getDistance();
     if (d >= -kPenetrationSlop) return 0;
     // The normal points from the second object to the first; push ourselves away from the other.
-    const btVector3 n = w0->getCollisionObject() == blockers.self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    const btVector3 n =
+        w0->getCollisionObject() == blockers.self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
     push += ToVec(n) * (-d);
     any = true;
     return 0;
@@ -182,17 +184,22 @@ uint32_t CharacterController::Move(const Vec3& motion) {
   pw->SyncCollider(this);
   btCollisionObject* self = collisionObject();
   const int layer = this->layer();
-  Probe probe{pw->collisionWorld(), shape_.get(), self,
-              Blockers{self, gameObject(), static_cast<int>(1u << layer), static_cast<int>(pw->CollisionMask(layer))},
-              std::max(skinWidth, 0.0f), std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad),
-              static_cast<float>(shape_->getHalfHeight() + shape_->getRadius())};
+  Probe probe{
+      pw->collisionWorld(),
+      shape_.get(),
+      self,
+      Blockers{self, gameObject(), static_cast<int>(1u << layer), static_cast<int>(pw->CollisionMask(layer))},
+      std::max(skinWidth, 0.0f),
+      std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad),
+      static_cast<float>(shape_->getHalfHeight() + shape_->getRadius())};
 
   Transform* t = transform();
   const Vec3 offset = t->rotation() * (center * t->lossyScale());
   const Vec3 before = t->position() + offset;
   const Vec3 start = Depenetrate(probe, before);
 
-  const bool step = grounded_ && stepOffset > 0.0f && (motion.x * motion.x + motion.z * motion.z) > kMinMove * kMinMove;
+  const bool step =
+      grounded_ && stepOffset > 0.0f && (motion.x * motion.x + motion.z * motion.z) > kMinMove * kMinMove;
   Pass pass = Attempt(probe, start, motion, step);
   if (pass.steepLanding) pass = Attempt(probe, start, motion, false);
 
@@ -205,8 +212,8 @@ uint32_t CharacterController::Move(const Vec3& motion) {
   return flags_;
 }
 
-CharacterController::Pass CharacterController::Attempt(const Probe& probe, const Vec3& start, const Vec3& motion,
-                                                       bool step) const {
+CharacterController::Pass CharacterController::Attempt(const Probe& probe, const Vec3& start,
+                                                       const Vec3& motion, bool step) const {
   Pass pass;
   Vec3 p = start;
   const float up = std::max(motion.y, 0.0f);
@@ -235,8 +242,9 @@ CharacterController::Pass CharacterController::Attempt(const Probe& probe, const
     // The step lifted it onto something it may not stand on: ground too steep, or the rim of a
     // ledge higher than the step height (the round bottom would otherwise creep up it).
     const float startFoot = start.y - probe.footBelowCenter;
-    pass.steepLanding = step && p.y > start.y + 1e-4f &&
-                        (h.point.y > startFoot + stepOffset + 1e-3f || !probe.Walkable(probe.SurfaceNormal(h)));
+    pass.steepLanding =
+        step && p.y > start.y + 1e-4f &&
+        (h.point.y > startFoot + stepOffset + 1e-3f || !probe.Walkable(probe.SurfaceNormal(h)));
   } else {
     p.y -= drop;
   }

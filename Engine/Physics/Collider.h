@@ -5,7 +5,7 @@
 // objects through Component::OnTriggerEnter / OnTriggerExit.
 //
 // Shape fields (center, size, radius, ...) may be changed at any time; the change reaches the
-// collision world at the next physics step or query.
+// collision world at the next physics step (or PhysicsWorld::SyncTransforms).
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,9 @@ class Collider : public Component {
   // What a subclass asks for, before the transform's scale.
   struct ShapeDesc {
     Vec3 center{0, 0, 0};
-    Vec3 dims{0, 0, 0};    // box: size; sphere: radius in x; capsule: radius, height
-    int axis = 1;          // capsule direction: 0 X, 1 Y, 2 Z
-    uint32_t revision = 0; // mesh data version
+    Vec3 dims{0, 0, 0};     // box: size; sphere: radius in x; capsule: radius, height
+    int axis = 1;           // capsule direction: 0 X, 1 Y, 2 Z
+    uint32_t revision = 0;  // mesh data version
     bool trigger = false;
     bool upright = false;  // ignores the transform's rotation (character controller)
     bool operator==(const ShapeDesc&) const = default;
@@ -68,7 +68,7 @@ class Collider : public Component {
   uint64_t syncedVersion_ = 0;
   int syncedLayer_ = -1;
   uint32_t serial_ = 0;
-  int32_t slot_ = -1;       // index in the world's list of registered colliders
-  int32_t pairCount_ = 0;   // live trigger pairs this collider is part of
-  bool inWorld_ = false;    // has a shape and sits in the Bullet world
+  int32_t slot_ = -1;      // index in the world's list of registered colliders
+  int32_t pairCount_ = 0;  // live trigger pairs this collider is part of
+  bool inWorld_ = false;   // has a shape and sits in the Bullet world
 };

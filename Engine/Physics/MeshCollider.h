@@ -22,7 +22,7 @@ class MeshCollider : public Collider {
   std::vector<Vec3> vertices;
   std::vector<int> triangles;
 
-  // Replaces the mesh; it reaches the collision world at the next step or query.
+  // Replaces the mesh; it reaches the collision world at the next physics step.
   void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
   // Call after editing `vertices` / `triangles` in place.
   void RefreshMesh() { ++revision_; }

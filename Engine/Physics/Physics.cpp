@@ -5,8 +5,12 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+  return collider ? collider->gameObject() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+  return collider ? collider->transform() : nullptr;
+}
 
 namespace Physics {
 

@@ -15,7 +15,9 @@ using bullet::ToVec;
 
 namespace {
 
-Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+Collider* ColliderOf(const btCollisionObject* o) {
+  return static_cast<Collider*>(o->getUserPointer());
+}
 
 bool IsTrigger(const btCollisionObject* o) {
   return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -103,8 +105,9 @@ PhysicsWorld::PhysicsWorld() {
   // (a tree broadphase re-queries its tree for every mover, which grows with the log of the
   // count), and pairs leave the list the moment their boxes part. Bounds cover any scene with
   // room to spare; rays and sweeps go through its built-in tree.
-  broadphase_ = std::make_unique<bt32BitAxisSweep3>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
-                                                    static_cast<unsigned int>(kMaxColliders + 2));
+  broadphase_ =
+      std::make_unique<bt32BitAxisSweep3>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
+                                          static_cast<unsigned int>(kMaxColliders + 2));
   filter_ = std::make_unique<PhysicsPairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   scratch_ = std::make_unique<PhysicsScratch>();
@@ -319,7 +322,8 @@ bool PhysicsWorld::Touching(btBroadphasePair& pair) {
   // A mesh on one side: Bullet's algorithm for the pair, kept with it, and its contact points.
   btCollisionObjectWrapper w0(nullptr, s0, o0, t0, -1, -1);
   btCollisionObjectWrapper w1(nullptr, s1, o1, t1, -1, -1);
-  if (!pair.m_algorithm) pair.m_algorithm = dispatcher_->findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.m_algorithm)
+    pair.m_algorithm = dispatcher_->findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
   if (!pair.m_algorithm) return false;
   btManifoldResult result(&w0, &w1);
   pair.m_algorithm->processCollision(&w0, &w1, world_->getDispatchInfo(), &result);

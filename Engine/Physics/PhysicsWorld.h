@@ -80,10 +80,10 @@ class PhysicsWorld : public EngineSystem {
   void SyncTransforms();
 
   struct Stats {
-    int colliders = 0;         // registered
-    int broadphasePairs = 0;   // pairs with overlapping bounding boxes, last step
-    int touchingPairs = 0;     // of those, really touching
-    int enters = 0, exits = 0; // reported by the last step
+    int colliders = 0;          // registered
+    int broadphasePairs = 0;    // pairs with overlapping bounding boxes, last step
+    int touchingPairs = 0;      // of those, really touching
+    int enters = 0, exits = 0;  // reported by the last step
   };
   const Stats& stats() const { return stats_; }
 

@@ -23,4 +23,6 @@ btCollisionShape* SphereCollider::UpdateShape(const ShapeDesc& desc, const Vec3&
   return shape_.get();
 }
 
-WK_REGISTER(SphereCollider, Collider) { t.Field("radius", &SphereCollider::radius); }
+WK_REGISTER(SphereCollider, Collider) {
+  t.Field("radius", &SphereCollider::radius);
+}

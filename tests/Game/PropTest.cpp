@@ -104,8 +104,9 @@ TEST_F(PropFixture, TreeOfThreePiecesFallsOnHitSixEarnsSixAndRegrows) {
   for (int hit = 1; hit <= 6; ++hit) {
     harvest->Cut_Events();
     StepFrames(world, 15);
-    const int expected = hit < 2 ? 3 : (hit < 4 ? 2 : (hit < 6 ? 1 : 1));
-    if (hit < 6) EXPECT_EQ(Standing(pieces), expected) << "after hit " << hit;
+    // Every second hit cuts a piece; the last one shrinks the tree instead.
+    const int expected = hit < 2 ? 3 : (hit < 4 ? 2 : 1);
+    EXPECT_EQ(Standing(pieces), expected) << "after hit " << hit;
   }
   EXPECT_EQ(earned.units, 6) << "every hit on a tree earns one wood";
   StepFrames(world, 30);

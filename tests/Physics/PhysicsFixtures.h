@@ -38,8 +38,12 @@ struct EventLog {
 class Recorder : public Component {
  public:
   EventLog* log = nullptr;
-  void OnTriggerEnter(Collider* other) override { log->Add(gameObject()->name(), other->gameObject()->name(), true); }
-  void OnTriggerExit(Collider* other) override { log->Add(gameObject()->name(), other->gameObject()->name(), false); }
+  void OnTriggerEnter(Collider* other) override {
+    log->Add(gameObject()->name(), other->gameObject()->name(), true);
+  }
+  void OnTriggerExit(Collider* other) override {
+    log->Add(gameObject()->name(), other->gameObject()->name(), false);
+  }
 };
 
 template <class C>

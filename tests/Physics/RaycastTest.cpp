@@ -32,9 +32,12 @@ TEST(Raycast, HonoursLayerMaskAndTriggers) {
     float distance;
   };
   const Case cases[] = {
-      {Physics::kAllLayers, false, "near1", 4.5f}, {Physics::kAllLayers, true, "zone", 2.5f},
-      {1u << 2, false, "far2", 7.5f},              {1u << 2, true, "far2", 7.5f},
-      {1u << 1, true, "zone", 2.5f},               {1u << 0, true, nullptr, 0},
+      {Physics::kAllLayers, false, "near1", 4.5f},
+      {Physics::kAllLayers, true, "zone", 2.5f},
+      {1u << 2, false, "far2", 7.5f},
+      {1u << 2, true, "far2", 7.5f},
+      {1u << 1, true, "zone", 2.5f},
+      {1u << 0, true, nullptr, 0},
       {0u, true, nullptr, 0},
   };
   Lane lane;
@@ -98,11 +101,12 @@ TEST(Raycast, HitsMeshTrianglesAndRotatedScaledBoxes) {
   World world;
   GameObject* o = world.CreateObject("slab");
   o->transform()->SetPosition(Vec3(0, 0, 10));
-  o->transform()->SetLocalScale(Vec3(1, 1, 4));     // 4 m deep ...
+  o->transform()->SetLocalScale(Vec3(1, 1, 4));    // 4 m deep ...
   o->transform()->SetEulerAngles(Vec3(0, 90, 0));  // ... turned to lie across the ray: 4 m wide, 1 m deep
   o->AddComponent<BoxCollider>();
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray(Vec3(1.5f, 0, 0), Vec3(0, 0, 1)), 100.0f, Physics::kAllLayers, &hit, false));
+  ASSERT_TRUE(
+      Physics::Raycast(Ray(Vec3(1.5f, 0, 0), Vec3(0, 0, 1)), 100.0f, Physics::kAllLayers, &hit, false));
   EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 
   GameObject* g = world.CreateObject("ground");

@@ -65,7 +65,8 @@ TEST(TriggerContacts, OverlappingBoundingBoxesAloneDoNotEnter) {
 
 TEST(TriggerContacts, ColliderThatGoesAwayReportsItsExitsAtOnce) {
   enum class Gone { DisableCollider, DeactivateObject, DeactivateParent, DestroyObject };
-  for (Gone how : {Gone::DisableCollider, Gone::DeactivateObject, Gone::DeactivateParent, Gone::DestroyObject}) {
+  for (Gone how :
+       {Gone::DisableCollider, Gone::DeactivateObject, Gone::DeactivateParent, Gone::DestroyObject}) {
     EventLog log;  // outlives the world, which reports exits as it closes
     World world;
     AddCollider<BoxCollider>(world, log, "zoneA", Vec3(0), true);
@@ -79,9 +80,15 @@ TEST(TriggerContacts, ColliderThatGoesAwayReportsItsExitsAtOnce) {
     log.Clear();
 
     switch (how) {
-      case Gone::DisableCollider: visitor->SetEnabled(false); break;
-      case Gone::DeactivateObject: visitor->gameObject()->SetActive(false); break;
-      case Gone::DeactivateParent: holder->SetActive(false); break;
+      case Gone::DisableCollider:
+        visitor->SetEnabled(false);
+        break;
+      case Gone::DeactivateObject:
+        visitor->gameObject()->SetActive(false);
+        break;
+      case Gone::DeactivateParent:
+        holder->SetActive(false);
+        break;
       case Gone::DestroyObject:
         Destroy(visitor->gameObject());
         world.Step(kDt);  // destruction happens at the end of this frame
@@ -121,10 +128,18 @@ class Reactor : public Component {
   Action action = DisableOther;
   void OnTriggerEnter(Collider* other) override {
     switch (action) {
-      case DisableOther: other->SetEnabled(false); break;
-      case DeactivateOther: other->gameObject()->SetActive(false); break;
-      case DestroyOther: Destroy(other->gameObject()); break;
-      case DeactivateSelf: gameObject()->SetActive(false); break;
+      case DisableOther:
+        other->SetEnabled(false);
+        break;
+      case DeactivateOther:
+        other->gameObject()->SetActive(false);
+        break;
+      case DestroyOther:
+        Destroy(other->gameObject());
+        break;
+      case DeactivateSelf:
+        gameObject()->SetActive(false);
+        break;
     }
   }
 };
@@ -144,7 +159,8 @@ TEST(TriggerContacts, HandlersThatRemoveCollidersDuringDeliveryNeverDoubleReport
     AddCollider<SphereCollider>(world, log, "t4", Vec3(1, 1.2f, 0), true);
     for (int i = 0; i < 4; ++i) world.Step(kDt);
     EXPECT_FALSE(log.unbalanced) << action;
-    for (const auto& [key, open] : log.open) EXPECT_EQ(open, 0) << action << " " << key.first << "/" << key.second;
+    for (const auto& [key, open] : log.open)
+      EXPECT_EQ(open, 0) << action << " " << key.first << "/" << key.second;
     EXPECT_GE(log.Count("zone enter s1"), 1) << action;
     if (action == Reactor::DeactivateSelf) {
       // The zone left during its first enter: the enters it had not delivered yet are dropped.
@@ -167,8 +183,9 @@ TEST(TriggerContacts, DeliveryFollowsCreationOrder) {
   AddCollider<SphereCollider>(world, log, "second", Vec3(-0.5f, 0, 0), false);
   AddCollider<SphereCollider>(world, log, "third", Vec3(0, 0.5f, 0), false);
   world.Step(kDt);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"first enter zone", "zone enter first", "zone enter second",
-                                                 "second enter zone", "zone enter third", "third enter zone"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"first enter zone", "zone enter first", "zone enter second",
+                                      "second enter zone", "zone enter third", "third enter zone"}));
 }
 
 TEST(TriggerContacts, MovedTransformsAndWorldScaleReachTheCollisionWorld) {
