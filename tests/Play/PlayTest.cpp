@@ -1,0 +1,147 @@
+// The real gameplay scene, played by the autoplay bot through the joystick and taps.
+#include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "App/Autoplay.h"
+#include "App/Session.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "GameData/GameData.h"
+#include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Prop/Tree_Prop_Handler.h"
+#include "TestUtil.h"
+
+namespace {
+
+AppOptions PlayOptions(const std::string& save, bool autoplay) {
+  AppOptions o;
+  o.headless = true;
+  o.autoplay = autoplay;
+  o.scene = "GamePlay";
+  o.savePath = save;
+  o.seed = 7;
+  return o;
+}
+
+template <class T>
+std::vector<T*> All(World& world) {
+  std::vector<T*> out;
+  for (GameObject* o : world.objects())
+    if (T* c = o->GetComponent<T>()) out.push_back(c);
+  return out;
+}
+
+void Frame(Session& s) {
+  Input::BeginFrame();
+  ASSERT_TRUE(s.StepFrame(1.0f / 60.0f));
+}
+
+Character_Movement* Keeper(World& world) {
+  auto keepers = All<Character_Movement>(world);
+  return keepers.empty() ? nullptr : keepers.front();
+}
+
+Locked_Handler* LockNamed(World& world, const std::string& name) {
+  for (auto* l : All<Locked_Handler>(world))
+    if (l->gameObject()->name() == name) return l;
+  return nullptr;
+}
+
+}  // namespace
+
+// Felling a tree of n pieces earns exactly 2n wood in the saved balance.
+TEST(PlayTest, BotFellsATreeAndTheSavedWoodRisesByTwicePieces) {
+  Session session(PlayOptions(ScratchPath("play_tree.db"), true));
+  ASSERT_EQ(session.Start(), 0);
+  World& world = session.world();
+  auto trees = All<Tree_Prop_Handler>(world);
+  ASSERT_GE(trees.size(), 10u);
+  std::vector<double> woodBeforeFirstHit(trees.size(), -1);
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    const double wood = GameData::Get_Wood();
+    Frame(session);
+    for (size_t i = 0; i < trees.size(); ++i) {
+      Tree_Prop_Handler* t = trees[i];
+      if (woodBeforeFirstHit[i] < 0 && t->_HitCount > 0) woodBeforeFirstHit[i] = wood;
+      if (woodBeforeFirstHit[i] >= 0 && t->IsComplete()) {
+        const double earned = GameData::Get_Wood() - woodBeforeFirstHit[i];
+        EXPECT_EQ(earned, 2.0 * static_cast<double>(t->_PropData.size())) << t->gameObject()->name();
+        EXPECT_FALSE(t->_PropData.empty());
+        return;
+      }
+    }
+  }
+  FAIL() << "the bot felled no tree in 90 s";
+}
+
+// The bot pays a lock open and buys a speed upgrade; a new process finds the lock open from
+// its first frame without granting the experience again, and walks faster.
+TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
+  const std::string save = ScratchPath("play_restart.db");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int status = 3;
+    {
+      Session session(PlayOptions(save, true));
+      if (session.Start() == 0) {
+        for (int frame = 0; frame < 60 * 240 && status != 0; ++frame) {
+          Input::BeginFrame();
+          if (!session.StepFrame(1.0f / 60.0f)) break;
+          const auto speed = GameData::GetUpgrade(1, 1);
+          if (GameData::LockedData.HasKey_LockedData(1) && !GameData::LockedData.Get_LockedData(1).Locked && speed &&
+              speed->index >= 1)
+            status = 0;
+        }
+      }
+    }
+    _exit(status);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the bot did not open the wood lock and buy speed within 4 minutes";
+
+  double xpBefore = 0;
+  int speedLevel = 0;
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    xpBefore = GameData::Get_Xp();
+    speedLevel = GameData::GetUpgrade(1, 1)->index;
+    EXPECT_FALSE(GameData::LockedData.Get_LockedData(1).Locked) << "saved open";
+    EXPECT_GT(xpBefore, 0);
+    SettingsStore::SetCurrent(nullptr);
+  }
+
+  Session again(PlayOptions(save, false));
+  ASSERT_EQ(again.Start(), 0);
+  World& world = again.world();
+  Frame(again);
+  Locked_Handler* lock = LockNamed(world, "Lock_Wood");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(lock->IsLocked());
+  ASSERT_NE(lock->_UnlockObject, nullptr);
+  EXPECT_TRUE(lock->_UnlockObject->activeInHierarchy()) << "the grove is open from the first frame";
+  ASSERT_FALSE(lock->_ObjectsToShow.empty());
+  for (GameObject* fence : lock->_ObjectsToShow)
+    EXPECT_EQ(fence->transform()->localScale(), Vec3(0)) << "the fences of a lock are gone once it is open";
+  EXPECT_EQ(GameData::Get_Xp(), xpBefore) << "no experience for a lock restored open";
+
+  Character_Movement* keeper = Keeper(world);
+  ASSERT_NE(keeper, nullptr);
+  const float expected = 5.0f + 3.0f * static_cast<float>(speedLevel) / 5.0f;
+  EXPECT_NEAR(keeper->moveSpeed, expected, 1e-4f);
+  // And it walks that fast: one second with the joystick pushed up.
+  for (int i = 0; i < 10; ++i) Frame(again);
+  const Vec3 start = keeper->transform()->position();
+  Input::FeedKey(SDL_SCANCODE_W, true);
+  for (int i = 0; i < 60; ++i) Frame(again);
+  Input::FeedKey(SDL_SCANCODE_W, false);
+  const Vec3 moved = keeper->transform()->position() - start;
+  EXPECT_NEAR(glm::length(Vec2(moved.x, moved.z)), expected, 0.5f);
+  EXPECT_GT(expected, 5.0f);
+}
