@@ -17,7 +17,7 @@
 
 namespace {
 // A window needs a display server, unless SDL was told to draw offscreen.
-[[maybe_unused]] bool HasDisplay() {
+bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::string(driver) == "offscreen") return false;
   const char* x = std::getenv("DISPLAY");
@@ -58,6 +58,19 @@ int Session::Start() {
     scenesVisited_ += name;
     Log::Info("[t=%.1fs] scene %s loaded (%zu objects)", w.time().time, name.c_str(), w.objects().size());
   });
+  if (!options_.headless && !HasDisplay()) {
+    // No display to open a window on: play a minute headless with the bot and leave a
+    // screenshot and the summary, so a first run still shows what the game does.
+    fallback_ = true;
+    options_.headless = true;
+    options_.autoplay = true;
+    if (options_.seconds < 0) options_.seconds = 60;
+    if (options_.screenshotPath.empty()) {
+      options_.screenshotPath = "out/wildkeeper.png";
+      options_.screenshotAt = options_.seconds;
+    }
+    Log::Info("no display found: playing %.0f s headless with the autoplay bot", options_.seconds);
+  }
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*world_);
   try {
     // A bad layer table stops the start, like any other content error.
@@ -154,6 +167,7 @@ int Session::Run() {
     world_->Service<AudioSystem>().OpenMixer();
     return RunWindow(*world_, options_, [this](float dt) { StepFrame(dt); });
   }
-  if (!options_.headless) Log::Info("no display found: running headless");
-  return RunHeadless();
+  const int rc = RunHeadless();
+  if (fallback_ && rc == 0) Log::Info("screenshot: %s", options_.screenshotPath.c_str());
+  return rc;
 }

@@ -36,6 +36,7 @@ class Session {
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Autoplay> bot_;
   bool failed_ = false;
+  bool fallback_ = false;  // no display: a headless bot run stands in for the window
   double nextProgress_ = 10.0;
   std::string scenesVisited_;
 };
