@@ -149,7 +149,8 @@ int Session::RunHeadless() {
     if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
       shot = true;
       if (!WriteScreenshot(*world_, options_)) return 4;
-      Log::Info("[t=%.1fs] screenshot written to %s", world_->time().time, options_.screenshotPath.c_str());
+      Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time, options_.screenshotPath.c_str(),
+                bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
     }
   }
   if (!shot) {
