@@ -9,6 +9,9 @@ namespace {
 std::atomic<long> gNews{0};
 }
 
+// GCC cannot see that the replaced operator new is malloc underneath, hence the pragma.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   gNews.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -20,6 +23,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+// The non-throwing form too, so new and delete always pair up.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 TEST_F(TweenTest, CreatingRunningAndEndingTweensAllocatesNothingAfterWarmUp) {
   Tween::SetCapacity(5000, 100);
