@@ -1,0 +1,16 @@
+// Lines up the active child elements of a UI element from left to right, in child order, so a
+// row of counters closes up when one of them leaves and grows when one joins. Only the
+// horizontal anchored position of each child is written; anchors, pivots and heights stay
+// as authored (children anchored at the row's left edge line up exactly).
+#pragma once
+
+#include "Engine/Core/Component.h"
+
+class HorizontalLayoutGroup : public Component {
+ public:
+  // After every per-frame update, so that elements that joined or left this frame line up.
+  void LateUpdate() override;
+
+  float paddingLeft = 0;
+  float spacing = 0;
+};
