@@ -60,6 +60,7 @@ int RunWindow(World& world, const AppOptions& opts, std::function<void(float dt)
       if (!CaptureDefaultFramebuffer(w, h, opts.screenshotPath)) status = 1;
     }
     window.Present();
+    if (opts.seconds >= 0 && world.time().time + 1e-6 >= opts.seconds) break;  // --seconds ends a window run too
     const int target = world.time().targetFrameRate;
     const int fps = window.paused() ? kPausedFrameRate : (target > 0 ? target : 60);
     dt = std::min(static_cast<float>(window.WaitForNextFrame(fps)), kMaxFrameTime);

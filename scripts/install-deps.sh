@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Wildkeeper builds against, only those that are missing.
+# Installs the Debian packages Wildkeeper builds against (and the virtual X server its window
+# test runs under), only those that are missing.
 # Safe to run again: with everything present it installs nothing and says so.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
 )
 
 missing=()

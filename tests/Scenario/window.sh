@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The game in a real window (under a virtual X server): the bot plays three seconds through
+# window-mode input and a screenshot of the window's own framebuffer is written.
+set -euo pipefail
+exe=$1; dir=$2
+if ! command -v xvfb-run > /dev/null; then
+  echo "xvfb-run is not installed: skipped"
+  exit 77
+fi
+rm -rf "$dir"; mkdir -p "$dir"
+unset SDL_VIDEODRIVER
+out=$(SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 720x1280x24" \
+      "$exe" --autoplay --seconds 3 --save "$dir/save.db" --screenshot "$dir/window.png" --at 2.5 2>&1)
+echo "$out"
+grep -q 'scene GamePlay loaded' <<<"$out"
+[ -s "$dir/window.png" ]
+# A PNG of the portrait window: width 540, height 960 in its header.
+[ "$(od -An -tu1 -j16 -N8 "$dir/window.png" | tr -s ' ')" = " 0 0 2 28 0 0 3 192" ]
