@@ -13,6 +13,7 @@
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
@@ -58,9 +59,11 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
   if (!data || !lock->IsLocked()) return false;
   for (size_t i = 0; i < data->Pub_Data.size(); ++i) {
     const Currency_Data_ScriptableObject* currency = data->Pub_Data[i].Pub_CurrencyData;
-    if (currency && const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency() > 0 &&
-        data->RemainingPrice(static_cast<int>(i)) > 0)
-      return true;
+    if (!currency) continue;
+    // Worth the walk: the wallet covers what is left, or a good handful of it.
+    const double left = data->RemainingPrice(static_cast<int>(i));
+    const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
+    if (left > 0 && have > 0 && have >= std::min(left, 6.0)) return true;
   }
   return false;
 }
@@ -91,7 +94,20 @@ bool Autoplay::Choose() {
     activity_ = "cash pile";
     return true;
   }
-  if (GameObject* lock = nearest(locks_, [this](Locked_Handler* l) { return LockAffordable(l); })) {
+  // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
+  // lock before spreading resources over the next.
+  GameObject* lock = nullptr;
+  double bestLeft = std::numeric_limits<double>::max();
+  for (Locked_Handler* l : locks_) {
+    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
+    double left = 0;
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    if (left < bestLeft) {
+      bestLeft = left;
+      lock = l->gameObject();
+    }
+  }
+  if (lock) {
     if (goal_ != Goal::Lock || target_ != lock) ++stats_.locksVisited;
     goal_ = Goal::Lock;
     target_ = lock;
@@ -123,7 +139,22 @@ bool Autoplay::Choose() {
       return true;
     }
   }
-  if (GameObject* prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); })) {
+  // Gather what the locks still ask for first; any standing prop otherwise.
+  std::vector<int> wanted;
+  for (Locked_Handler* l : locks_) {
+    if (!l->gameObject()->activeInHierarchy() || !l->IsLocked() || !l->_LockedData) continue;
+    const auto& prices = l->_LockedData->Pub_Data;
+    for (size_t i = 0; i < prices.size(); ++i)
+      if (prices[i].Pub_CurrencyData && l->_LockedData->RemainingPrice(static_cast<int>(i)) > 0)
+        wanted.push_back(prices[i].Pub_CurrencyData->Id);
+  }
+  auto yieldsWanted = [&wanted](Prop_Handler* p) {
+    const Prop_Data_ScriptableObject* kind = p->PropType();
+    return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
+  };
+  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p); });
+  if (!prop) prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); });
+  if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
     goal_ = Goal::Prop;
     target_ = prop;
