@@ -15,6 +15,7 @@ struct AppOptions {
   float screenshotAt = 0.0f;
   float speed = 1.0f;          // game-time multiplier of headless runs
   std::string scene = "Loading";
+  bool navDebug = false;       // draw the navigation mesh and agent paths
   int width = 540;
   int height = 960;
 };

@@ -26,7 +26,8 @@ void PrintUsage() {
       "  --at S              game time of the screenshot (default 0)\n"
       "  --speed K           game-time multiplier of headless runs (default 1)\n"
       "  --scene NAME        first scene (default Loading)\n"
-      "  --size WxH          window or screenshot size (default 540x960)\n");
+      "  --size WxH          window or screenshot size (default 540x960)\n"
+      "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n");
 }
 
 bool ParseFloat(const char* s, float* out) {
@@ -51,6 +52,8 @@ bool ParseArgs(int argc, char** argv, AppOptions* o) {
     const char* v = nullptr;
     if (a == "--headless") {
       o->headless = true;
+    } else if (a == "--navdebug") {
+      o->navDebug = true;
     } else if (a == "--autoplay") {
       o->autoplay = true;
     } else if (a == "--seconds") {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "App/Autoplay.h"
+#include "App/NavDebugOverlay.h"
 #include "App/Window.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Input/Input.h"
@@ -72,6 +73,7 @@ int Session::Start() {
     Log::Info("no display found: playing %.0f s headless with the autoplay bot", options_.seconds);
   }
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*world_);
+  world_->Service<NavDebugOverlay>().enabled = options_.navDebug;
   try {
     // A bad layer table stops the start, like any other content error.
     world_->Service<PhysicsWorld>().LoadLayers(db);

@@ -137,6 +137,24 @@ void main() {
 }
 )";
 
+// Debug lines: a position and a colour per vertex.
+const char* kLineVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+const char* kLineFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
 GLuint CompileStage(GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &src, nullptr);
@@ -199,7 +217,9 @@ struct Renderer::Gpu {
     GLuint vao = 0, vbo = 0, instances = 0;
     GLsizei vertexCount = 0;
   };
-  GLuint lit = 0, shadow = 0, billboard = 0;
+  GLuint lit = 0, shadow = 0, billboard = 0, line = 0;
+  GLint lineViewProj = -1;
+  GLuint lineVao = 0, lineVbo = 0;
   GLint litViewProj = -1, litToLight = -1, litLightColor = -1, litAmbient = -1, litCameraPos = -1,
         litFogColor = -1, litFog = -1;
   GLint shadowViewProj = -1;
@@ -221,8 +241,10 @@ struct Renderer::Gpu {
     for (auto& m : meshes) freeMesh(m);
     for (GLuint t : {softTexture, whiteTexture, glyphTexture})
       if (t) glDeleteTextures(1, &t);
-    for (GLuint p : {lit, shadow, billboard})
+    for (GLuint p : {lit, shadow, billboard, line})
       if (p) glDeleteProgram(p);
+    if (lineVao) glDeleteVertexArrays(1, &lineVao);
+    if (lineVbo) glDeleteBuffers(1, &lineVbo);
   }
 };
 
@@ -355,7 +377,18 @@ bool Renderer::EnsureGpu() {
   g.lit = LinkProgram(kLitVs, kLitFs);
   g.shadow = LinkProgram(kShadowVs, kShadowFs);
   g.billboard = LinkProgram(kBillboardVs, kBillboardFs);
-  if (!g.lit || !g.shadow || !g.billboard) return false;
+  g.line = LinkProgram(kLineVs, kLineFs);
+  if (!g.lit || !g.shadow || !g.billboard || !g.line) return false;
+  g.lineViewProj = glGetUniformLocation(g.line, "uViewProj");
+  glGenVertexArrays(1, &g.lineVao);
+  glGenBuffers(1, &g.lineVbo);
+  glBindVertexArray(g.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(sizeof(Vec3)));
+  glBindVertexArray(0);
   g.litViewProj = glGetUniformLocation(g.lit, "uViewProj");
   g.litToLight = glGetUniformLocation(g.lit, "uToLight");
   g.litLightColor = glGetUniformLocation(g.lit, "uLightColor");
@@ -450,11 +483,35 @@ void Renderer::Render(World& /*world*/, int width, int height) {
 
     glDisable(GL_CULL_FACE);
     DrawBillboards(view, viewProj);
+    DrawDebugLines(viewProj);
     glDepthMask(GL_TRUE);
   }
   DrawScreenPasses(width, height);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+void Renderer::DrawLine(const Vec3& a, const Vec3& b, const Color& color) {
+  if (lineVertices_.size() / 2 >= kMaxDebugLines) return;
+  if (lineVertices_.capacity() == 0) lineVertices_.reserve(4096);
+  lineVertices_.push_back({a, color});
+  lineVertices_.push_back({b, color});
+}
+
+void Renderer::PhysicsStep(float /*dt*/) { lineVertices_.clear(); }
+
+void Renderer::DrawDebugLines(const Mat4& viewProj) {
+  if (lineVertices_.empty()) return;
+  const Gpu& g = *gpu_;
+  glUseProgram(g.line);
+  glUniformMatrix4fv(g.lineViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glBindVertexArray(g.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+               lineVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
 }
 
 void Renderer::GatherMeshes(const Mat4& viewProj) {

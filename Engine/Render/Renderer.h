@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/Core/Color.h"
 #include "Engine/Core/World.h"
 #include "Engine/Render/Mesh.h"
 
@@ -52,6 +53,14 @@ class Renderer : public EngineSystem {
   void AddScreenPass(ScreenPass* pass);
   void RemoveScreenPass(ScreenPass* pass);
 
+  // Debug lines in world space (navigation meshes, paths): each line is drawn by the next
+  // Render and dropped when the next frame starts, so callers add them every frame.
+  // At most kMaxDebugLines are kept per frame; more are ignored.
+  static constexpr size_t kMaxDebugLines = 65536;
+  void DrawLine(const Vec3& a, const Vec3& b, const Color& color);
+  size_t debugLineCount() const { return lineVertices_.size() / 2; }
+  void PhysicsStep(float dt) override;
+
   const FrameStats& stats() const { return stats_; }
   // The size of the last frame, or the size set for headless runs (540 x 960 by default).
   Vec2 screenSize() const { return screenSize_; }
@@ -82,6 +91,13 @@ class Renderer : public EngineSystem {
   void Untrack(TextMesh* c);
 
  private:
+  struct LineVertex {
+    Vec3 position;
+    Color color;
+  };
+  std::vector<LineVertex> lineVertices_;
+  void DrawDebugLines(const Mat4& viewProj);
+
   struct Gpu;
   struct Instance {
     Mat4 model;
