@@ -2,6 +2,7 @@
 #include "App/Autoplay.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "Engine/Core/World.h"
@@ -91,7 +92,7 @@ bool Autoplay::Choose() {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
     target_ = pile;
-    activity_ = "cash pile";
+    SetActivity("cash pile", pile);
     return true;
   }
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
@@ -111,7 +112,7 @@ bool Autoplay::Choose() {
     if (goal_ != Goal::Lock || target_ != lock) ++stats_.locksVisited;
     goal_ = Goal::Lock;
     target_ = lock;
-    activity_ = "lock " + lock->name();
+    SetActivity("lock ", lock);
     return true;
   }
   // The board builds its buttons when the game starts: read them from the rooms.
@@ -124,7 +125,7 @@ bool Autoplay::Choose() {
     if (!UpgradeAffordable(b)) continue;
     goal_ = Goal::Upgrade;
     target_ = b->gameObject();
-    activity_ = "upgrade " + b->gameObject()->name();
+    SetActivity("upgrade ", b->gameObject());
     return true;
   }
   if (!rooms_.empty()) {
@@ -135,12 +136,13 @@ bool Autoplay::Choose() {
     if (worthIt) {
       goal_ = Goal::Upgrade;
       target_ = rooms_.front()->gameObject();
-      activity_ = "upgrade room";
+      SetActivity("upgrade room", rooms_.front()->gameObject());
       return true;
     }
   }
   // Gather what the locks still ask for first; any standing prop otherwise.
-  std::vector<int> wanted;
+  std::vector<int>& wanted = wanted_;
+  wanted.clear();
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !l->IsLocked() || !l->_LockedData) continue;
     const auto& prices = l->_LockedData->Pub_Data;
@@ -148,7 +150,7 @@ bool Autoplay::Choose() {
       if (prices[i].Pub_CurrencyData && l->_LockedData->RemainingPrice(static_cast<int>(i)) > 0)
         wanted.push_back(prices[i].Pub_CurrencyData->Id);
   }
-  auto yieldsWanted = [&wanted](Prop_Handler* p) {
+  auto yieldsWanted = [&wanted](Prop_Handler* p) {  // the list is reused: no allocation per look
     const Prop_Data_ScriptableObject* kind = p->PropType();
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
@@ -158,13 +160,22 @@ bool Autoplay::Choose() {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
     goal_ = Goal::Prop;
     target_ = prop;
-    activity_ = "prop " + prop->name();
+    SetActivity("prop ", prop);
     return true;
   }
   goal_ = Goal::None;
   target_ = nullptr;
-  activity_ = "idle";
+  SetActivity("idle", nullptr);
   return false;
+}
+
+void Autoplay::SetActivity(const char* what, GameObject* target) {
+  // Rebuilt only when the goal changes, so a steady walk or cut allocates nothing.
+  if (target == activityTarget_ && activityKind_ == what) return;
+  activityTarget_ = target;
+  activityKind_ = what;
+  activity_ = what;
+  if (target && what[std::strlen(what) - 1] == ' ') activity_ += target->name();
 }
 
 void Autoplay::Feed() {

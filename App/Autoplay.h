@@ -50,6 +50,7 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
+  void SetActivity(const char* what, GameObject* target);
 
   World& world_;
   std::string scene_;
@@ -64,6 +65,9 @@ class Autoplay {
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
   std::string activity_ = "idle";
+  const char* activityKind_ = "idle";
+  GameObject* activityTarget_ = nullptr;
+  std::vector<int> wanted_;  // currency ids the locks still ask for
   AutoplayStats stats_;
   bool fingerDown_ = false;
   Vec2 fingerStart_{0, 0};

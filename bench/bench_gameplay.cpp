@@ -1,7 +1,10 @@
 // Headless frame cost of the real gameplay scene while the autoplay bot plays, beside an
 // empty scene in the same run. Prints median and 99th percentile per frame.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,10 +13,29 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
 
+// Every heap allocation of this program is counted, to show what a frame allocates.
+static std::atomic<long> gNews{0};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
 struct Figures {
   double median, p99, max;
+  double allocationsPerFrame;
 };
 
 Figures Measure(const std::string& scene, bool autoplay, int warmFrames, int frames, const std::string& save) {
@@ -26,21 +48,23 @@ Figures Measure(const std::string& scene, bool autoplay, int warmFrames, int fra
   o.savePath = save;
   o.seed = 11;
   Session session(o);
-  if (session.Start() != 0) return {0, 0, 0};
+  if (session.Start() != 0) return {0, 0, 0, 0};
   for (int i = 0; i < warmFrames; ++i) {
     Input::BeginFrame();
     session.StepFrame(1.0f / 60.0f);
   }
   std::vector<double> us;
   us.reserve(static_cast<size_t>(frames));
+  const long newsBefore = gNews.load();
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     Input::BeginFrame();
     session.StepFrame(1.0f / 60.0f);
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
+  const double allocations = static_cast<double>(gNews.load() - newsBefore) / frames;
   std::sort(us.begin(), us.end());
-  return {us[us.size() / 2], us[us.size() * 99 / 100], us.back()};
+  return {us[us.size() / 2], us[us.size() * 99 / 100], us.back(), allocations};
 }
 
 }  // namespace
@@ -50,9 +74,11 @@ int main() {
   const int warm = 600, frames = 60 * 120;
   const Figures empty = Measure("Empty", false, warm, frames, "/tmp/wk_bench_empty.db");
   const Figures play = Measure("GamePlay", true, warm, frames, "/tmp/wk_bench_play.db");
+  const Figures idle = Measure("GamePlay", false, warm, frames, "/tmp/wk_bench_idle.db");
   std::printf("headless frame cost over %d frames (after %d warm-up frames), microseconds\n", frames, warm);
-  std::printf("%-34s %10s %10s %10s\n", "scene", "median", "p99", "max");
-  std::printf("%-34s %10.1f %10.1f %10.1f\n", "empty scene", empty.median, empty.p99, empty.max);
-  std::printf("%-34s %10.1f %10.1f %10.1f\n", "GamePlay, bot playing", play.median, play.p99, play.max);
+  std::printf("%-34s %10s %10s %10s %14s\n", "scene", "median", "p99", "max", "allocs/frame");
+  for (const auto& [name, f] : {std::pair{"empty scene", empty}, std::pair{"GamePlay, bot playing", play},
+                                std::pair{"GamePlay, keeper standing", idle}})
+    std::printf("%-34s %10.1f %10.1f %10.1f %14.2f\n", name, f.median, f.p99, f.max, f.allocationsPerFrame);
   return 0;
 }

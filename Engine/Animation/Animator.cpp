@@ -66,8 +66,10 @@ float ClipTime(const AnimationClip& c, float normalized) {
 // --- Parameters --------------------------------------------------------------------------
 
 void Animator::BindParameters(AnimatorController* next) {
-  // Keep what the game has set where the new set has a parameter of the same name.
-  std::vector<float> values;
+  // Keep what the game has set where the new set has a parameter of the same name. The
+  // scratch list keeps its storage, so swapping between known sets allocates nothing.
+  std::vector<float>& values = swapValues_;
+  values.clear();
   if (next) {
     values.reserve(next->parameters().size());
     for (const auto& p : next->parameters()) {
@@ -84,7 +86,7 @@ void Animator::BindParameters(AnimatorController* next) {
   }
   const bool blendIn = evaluated_ && bound_ && next && next->swapFade() > 0 && partsBound_;
   if (blendIn && poseCurrent_) snapshot_ = pose_;
-  values_ = std::move(values);
+  values_.swap(values);
   bound_ = next;
   controller = next;
   active_ = Playback{};
@@ -167,32 +169,34 @@ void Animator::BindParts() {
   const int oldCount = partCount_;
   const Pose oldSnapshot = snapshot_;
   partCount_ = 0;
-  trackSlots_.clear();
+  // The slot lists keep their storage across swaps (inner lists are reassigned, not rebuilt).
+  for (auto& slots : trackSlots_) slots.clear();
 
   if (bound_ && gameObject()) {
-    // Every part the controller's clips name, found once, nearest to this object first.
-    std::unordered_map<std::string, int> slotOf;
-    std::deque<Transform*> queue;
+    // Every part the controller's clips name, found once per swap, nearest to this object first.
+    std::vector<std::pair<const std::string*, int>>& slotOf = slotScratch_;
+    std::vector<Transform*>& queue = searchScratch_;
+    slotOf.clear();
     auto find = [&](const std::string& name) -> Transform* {
       queue.clear();
       queue.push_back(transform());
-      while (!queue.empty()) {
-        Transform* t = queue.front();
-        queue.pop_front();
+      for (size_t head = 0; head < queue.size(); ++head) {  // breadth first over a flat list
+        Transform* t = queue[head];
         if (t->gameObject()->name() == name) return t;
         for (Transform* c : t->children()) queue.push_back(c);
       }
       return nullptr;
     };
     bool capped = false;
-    trackSlots_.resize(bound_->clips().size());
+    if (trackSlots_.size() < bound_->clips().size()) trackSlots_.resize(bound_->clips().size());
     for (size_t ci = 0; ci < bound_->clips().size(); ++ci) {
       const AnimationClip* clip = bound_->clips()[ci];
       if (!clip) continue;
       trackSlots_[ci].assign(clip->tracks().size(), -1);
       for (size_t ti = 0; ti < clip->tracks().size(); ++ti) {
         const auto& track = clip->tracks()[ti];
-        auto it = slotOf.find(track.part);
+        auto it = std::find_if(slotOf.begin(), slotOf.end(),
+                               [&](const auto& e) { return *e.first == track.part; });
         int slot = -1;
         if (it != slotOf.end()) {
           slot = it->second;
@@ -223,7 +227,7 @@ void Animator::BindParts() {
           } else if (t) {
             capped = true;
           }
-          slotOf.emplace(track.part, slot);
+          slotOf.emplace_back(&track.part, slot);
         }
         if (slot >= 0) {
           trackSlots_[ci][ti] = static_cast<int8_t>(slot);
@@ -254,10 +258,10 @@ void Animator::BindParts() {
 void Animator::BindEvents() {
   ++bindGeneration_;
   eventCalls_.clear();
-  eventBindings_.clear();
+  for (auto& b : eventBindings_) b.clear();  // storage kept for the next swap
   boundComponentCount_ = gameObject() ? gameObject()->components().size() : 0;
   if (!bound_ || !gameObject()) return;
-  eventBindings_.resize(bound_->clips().size());
+  if (eventBindings_.size() < bound_->clips().size()) eventBindings_.resize(bound_->clips().size());
   for (size_t ci = 0; ci < bound_->clips().size(); ++ci) {
     const AnimationClip* clip = bound_->clips()[ci];
     if (!clip) continue;

@@ -125,6 +125,9 @@ class Animator : public Component {
 
   AnimatorController* bound_ = nullptr;  // the controller parameters and parts belong to
   std::vector<float> values_;
+  std::vector<float> swapValues_;                                  // scratch of BindParameters
+  std::vector<std::pair<const std::string*, int>> slotScratch_;    // scratch of BindParts
+  std::vector<Transform*> searchScratch_;                          // scratch of BindParts
   bool partsBound_ = false;
   Playback active_, source_;
   bool fading_ = false;
