@@ -1,6 +1,8 @@
 // Renderer: GL resources, batching and the passes of one frame.
 #include "Engine/Render/Renderer.h"
 
+#include "Engine/Render/GlProgram.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -155,43 +157,7 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
-GLuint CompileStage(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("Renderer: shader does not compile: %s", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint LinkProgram(const char* vs, const char* fs) {
-  const GLuint v = CompileStage(GL_VERTEX_SHADER, vs);
-  const GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs);
-  if (!v || !f) return 0;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error("Renderer: shader program does not link: %s", log);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
+GLuint LinkProgram(const char* vs, const char* fs) { return LinkGlProgram(vs, fs, "Renderer"); }
 
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels) {
   GLuint tex = 0;

@@ -1,6 +1,8 @@
 // UIBatch: one shader (texture x vertex colour), one stream buffer, a draw per texture change.
 #include "Engine/UI/UIBatch.h"
 
+#include "Engine/Render/GlProgram.h"
+
 #include <epoxy/gl.h>
 
 #include "Engine/Core/Log.h"
@@ -31,20 +33,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a); }
 )";
 
-unsigned Compile(GLenum kind, const char* src) {
-  const unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    Log::Error("UI shader: %s", log);
-  }
-  return s;
-}
-
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
@@ -57,14 +45,7 @@ UIBatch& UIBatch::Shared() {
 void UIBatch::EnsureGL() {
   if (program_ && generation_ == UITexture::glGeneration()) return;
   generation_ = UITexture::glGeneration();
-  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  program_ = LinkGlProgram(kVertex, kFragment, "UI");
   screenLoc_ = glGetUniformLocation(program_, "uScreen");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
