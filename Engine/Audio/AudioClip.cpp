@@ -2,6 +2,7 @@
 #include "Engine/Audio/AudioClip.h"
 
 #include "Engine/Audio/SoundSynth.h"
+#include "Engine/Platform/PrepareStats.h"
 #include "Engine/Reflect/Content.h"
 
 namespace {
@@ -24,6 +25,7 @@ AudioClip::~AudioClip() {
 
 std::unique_ptr<AudioClip> AudioClip::FromJson(const std::string& path, const Json& doc, LoadContext& ctx) {
   std::vector<int16_t> pcm;
+  PrepareTimer timer(PrepareStats::sounds);
   const std::string err = SoundSynth::Render(doc, pcm);
   if (!err.empty()) ctx.Fail(err);
   const size_t slash = path.find_last_of('/');

@@ -1,6 +1,7 @@
 // Sprite assets: loaded from *.sprite.json by painting their shape list once.
 #include "Engine/UI/Sprite.h"
 
+#include "Engine/Platform/PrepareStats.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/UI/IconPainter.h"
 
@@ -41,6 +42,7 @@ std::unique_ptr<Asset> LoadSprite(const std::string& /*path*/, const Json& doc, 
   read("outline", outline);
   Color outlineColor(0.1f, 0.08f, 0.06f, 1);
   read("outlineColor", outlineColor);
+  PrepareTimer timer(PrepareStats::icons);
   IconPainter painter(static_cast<int>(size.x), static_cast<int>(size.y));
   ctx.PushField("shapes");
   const std::string err = painter.Paint(doc.contains("shapes") ? doc["shapes"] : Json::array(), outline,
