@@ -27,7 +27,8 @@ void PrintUsage() {
       "  --speed K           game-time multiplier of headless runs (default 1)\n"
       "  --scene NAME        first scene (default Loading)\n"
       "  --size WxH          window or screenshot size (default 540x960)\n"
-      "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n");
+      "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n"
+      "  --analytics PATH    analytics events file, or off (default: analytics.jsonl beside the save)\n");
 }
 
 bool ParseFloat(const char* s, float* out) {
@@ -80,6 +81,9 @@ bool ParseArgs(int argc, char** argv, AppOptions* o) {
     } else if (a == "--size") {
       if (!next(&v) || std::sscanf(v, "%dx%d", &o->width, &o->height) != 2 || o->width <= 0 || o->height <= 0)
         return false;
+    } else if (a == "--analytics") {
+      if (!next(&v)) return false;
+      o->analytics = v;
     } else if (a == "--help" || a == "-h") {
       PrintUsage();
       std::exit(0);
