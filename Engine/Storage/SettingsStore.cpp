@@ -38,8 +38,12 @@ struct SettingsStore::Checkpointer {
   bool stop = false;
 };
 
-SettingsStore* SettingsStore::Current() { return g_current; }
-void SettingsStore::SetCurrent(SettingsStore* store) { g_current = store; }
+SettingsStore* SettingsStore::Current() {
+  return g_current;
+}
+void SettingsStore::SetCurrent(SettingsStore* store) {
+  g_current = store;
+}
 
 SettingsStore::SettingsStore(const std::string& path) : path_(path) {
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -66,7 +70,10 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
     Exec(db_, "PRAGMA synchronous=NORMAL", path);
     Exec(db_, "PRAGMA wal_autocheckpoint=0", path);
     Exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", path);
-    Exec(db_, "CREATE TABLE IF NOT EXISTS damaged(key TEXT NOT NULL, value, reason TEXT, at TEXT DEFAULT CURRENT_TIMESTAMP)", path);
+    Exec(db_,
+         "CREATE TABLE IF NOT EXISTS damaged(key TEXT NOT NULL, value, reason TEXT, at TEXT DEFAULT "
+         "CURRENT_TIMESTAMP)",
+         path);
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -78,8 +85,12 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
   while (sqlite3_step(all) == SQLITE_ROW) {
     const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
     switch (sqlite3_column_type(all, 1)) {
-      case SQLITE_INTEGER: mirror_[key] = static_cast<int64_t>(sqlite3_column_int64(all, 1)); break;
-      case SQLITE_FLOAT: mirror_[key] = sqlite3_column_double(all, 1); break;
+      case SQLITE_INTEGER:
+        mirror_[key] = static_cast<int64_t>(sqlite3_column_int64(all, 1));
+        break;
+      case SQLITE_FLOAT:
+        mirror_[key] = sqlite3_column_double(all, 1);
+        break;
       default: {
         const unsigned char* t = sqlite3_column_text(all, 1);
         mirror_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
@@ -87,8 +98,9 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
     }
   }
   sqlite3_finalize(all);
-  sqlite3_prepare_v2(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                     -1, &upsert_, nullptr);
+  sqlite3_prepare_v2(
+      db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+      -1, &upsert_, nullptr);
   StartCheckpointer();
 }
 
@@ -102,6 +114,7 @@ SettingsStore::~SettingsStore() {
     if (checkpointer_->thread.joinable()) checkpointer_->thread.join();
   }
   if (g_current == this) g_current = nullptr;
+  if (inTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_finalize(upsert_);
   if (db_) {
     sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
@@ -136,9 +149,30 @@ void SettingsStore::StartCheckpointer() {
   });
 }
 
-void SettingsStore::Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+SettingsStore::Batch::Batch(SettingsStore* store) : store_(store) {
+  if (store_) ++store_->batchDepth_;
+}
 
-bool SettingsStore::HasKey(const std::string& key) const { return mirror_.count(key) != 0; }
+SettingsStore::Batch::~Batch() {
+  if (store_) store_->EndBatch();
+}
+
+void SettingsStore::EndBatch() {
+  if (--batchDepth_ > 0 || !inTransaction_) return;
+  inTransaction_ = false;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("settings store %s: could not save: %s", path_.c_str(), sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void SettingsStore::Checkpoint() {
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+  return mirror_.count(key) != 0;
+}
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = mirror_.find(key);
@@ -161,11 +195,20 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return defaultValue;
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) { Write(key, static_cast<int64_t>(value)); }
-void SettingsStore::SetFloat(const std::string& key, float value) { Write(key, static_cast<double>(value)); }
-void SettingsStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SettingsStore::SetInt(const std::string& key, int value) {
+  Write(key, static_cast<int64_t>(value));
+}
+void SettingsStore::SetFloat(const std::string& key, float value) {
+  Write(key, static_cast<double>(value));
+}
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+  Write(key, value);
+}
 
 void SettingsStore::Write(const std::string& key, const Value& v) {
+  if (batchDepth_ > 0 && !inTransaction_) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) inTransaction_ = true;
+  }
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const auto* i = std::get_if<int64_t>(&v)) {
@@ -197,8 +240,9 @@ bool SettingsStore::Quarantine(const std::string& key, const std::string& reason
   if (quarantined_[key]) return false;
   quarantined_[key] = true;
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db_, "INSERT INTO damaged(key, value, reason) SELECT key, value, ?2 FROM kv WHERE key=?1", -1, &st,
-                     nullptr);
+  sqlite3_prepare_v2(db_,
+                     "INSERT INTO damaged(key, value, reason) SELECT key, value, ?2 FROM kv WHERE key=?1", -1,
+                     &st, nullptr);
   sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(st, 2, reason.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_step(st);
@@ -224,9 +268,12 @@ std::string SettingsStore::Dump() const {
   for (const auto& k : keys) {
     const Value& v = mirror_.at(k);
     out << k << '=';
-    if (const auto* i = std::get_if<int64_t>(&v)) out << *i;
-    else if (const auto* d = std::get_if<double>(&v)) out << *d;
-    else out << std::get<std::string>(v);
+    if (const auto* i = std::get_if<int64_t>(&v))
+      out << *i;
+    else if (const auto* d = std::get_if<double>(&v))
+      out << *d;
+    else
+      out << std::get<std::string>(v);
     out << '\n';
   }
   return out.str();

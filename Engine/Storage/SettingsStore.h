@@ -1,9 +1,10 @@
 // The persistent key-value settings store: ints, floats and strings by key, on one SQLite file.
 //
 // Every Set is committed before it returns (WAL, synchronous NORMAL), so a killed process
-// loses nothing that was set. Reads come from an in-memory mirror loaded at open; the store
-// is the file's only user. WAL checkpoints run on a background thread, never in a Set.
-// A value read as another kind returns the default.
+// loses nothing that was set. Sets that belong to one game event go inside a Batch and are
+// committed together, so a kill leaves either all of them or none. Reads come from an in-memory mirror loaded
+// at open; the store is the file's only user. WAL checkpoints run on a background thread, never in a Set. A
+// value read as another kind returns the default.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,20 @@ class SettingsStore {
   static SettingsStore* Current();
   static void SetCurrent(SettingsStore* store);
 
+  // Every Set made while a Batch is alive commits as one transaction when the outermost Batch
+  // ends; reads see the new values at once. Batches nest; a null store makes it a no-op.
+  //   SettingsStore::Batch batch(SettingsStore::Current());
+  class Batch {
+   public:
+    explicit Batch(SettingsStore* store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore* store_;
+  };
+
   bool HasKey(const std::string& key) const;
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -60,6 +75,7 @@ class SettingsStore {
  private:
   using Value = std::variant<int64_t, double, std::string>;
   void Write(const std::string& key, const Value& v);
+  void EndBatch();
   void StartCheckpointer();
 
   std::string path_;
@@ -67,6 +83,8 @@ class SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   std::unordered_map<std::string, Value> mirror_;
   std::unordered_map<std::string, bool> quarantined_;
+  int batchDepth_ = 0;
+  bool inTransaction_ = false;  // a Batch has written and not yet committed
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;
 };

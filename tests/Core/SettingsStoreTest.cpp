@@ -1,5 +1,8 @@
 // The settings store: kinds, defaults, persistence and files it must not touch.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <sstream>
@@ -50,6 +53,47 @@ TEST(SettingsStoreTest, UnopenablePathIsReported) {
   EXPECT_THROW(SettingsStore("/nonexistent-dir/for/sure/store.db"), StoreError);
 }
 
+// A child process writes, then is killed at `killAt`; the parent reads what reached the file.
+// Kill points: 0 inside an inner Batch, 1 after the inner Batch ended but inside the outer one,
+// 2 after the outer Batch ended.
+static std::string KilledBatchWriter(const std::string& path, int killAt) {
+  const pid_t child = fork();
+  if (child == 0) {
+    auto* s = new SettingsStore(path);  // never closed: the process is killed
+    s->SetInt("Before", 1);
+    {
+      SettingsStore::Batch outer(s);
+      s->SetInt("Currency", 10);
+      {
+        SettingsStore::Batch inner(s);
+        s->SetString("Upgrade11", "{\"index\":1}");
+        if (s->GetString("Upgrade11") != "{\"index\":1}") _exit(7);  // reads see the batch at once
+        if (killAt == 0) raise(SIGKILL);
+      }
+      if (killAt == 1) raise(SIGKILL);
+    }
+    if (killAt == 2) raise(SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFSIGNALED(status)) return "child ended with status " + std::to_string(status);
+  SettingsStore again(path);
+  return again.Dump();
+}
+
+TEST(SettingsStoreTest, BatchCommitsAllItsKeysOrNone) {
+  const std::string none = "Before=1\n";
+  const std::string all = "Before=1\nCurrency=10\nUpgrade11={\"index\":1}\n";
+  const struct {
+    int killAt;
+    std::string expected;
+  } cases[] = {{0, none}, {1, none}, {2, all}};
+  for (const auto& c : cases)
+    EXPECT_EQ(KilledBatchWriter(ScratchPath("batch.db"), c.killAt), c.expected) << c.killAt;
+  SettingsStore::Batch noStore(nullptr);  // game code without a store open
+}
+
 namespace {
 struct Pair_Record {
   int a = 0;
@@ -69,7 +113,8 @@ TEST(JsonRecordTest, KeepsMemberOrderAndRejectsWrongShapes) {
   auto back = JsonRecord::FromJson<Pair_Record>(R"({"a":3,"b":2.5,"c":[7,8]})");
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->c, (std::vector<int>{7, 8}));
-  for (const char* bad : {R"({"a":3,"b":2.5)", R"({"a":"3","b":2.5,"c":[]})", R"({"a":3,"c":[]})", R"([1,2])", ""}) {
+  for (const char* bad :
+       {R"({"a":3,"b":2.5)", R"({"a":"3","b":2.5,"c":[]})", R"({"a":3,"c":[]})", R"([1,2])", ""}) {
     std::string error;
     EXPECT_FALSE(JsonRecord::FromJson<Pair_Record>(bad, &error).has_value()) << bad;
     EXPECT_FALSE(error.empty());
