@@ -5,6 +5,7 @@
 
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Sprite.h"
 #include "Engine/UI/Text.h"
@@ -63,8 +64,11 @@ void Level_Xp_Manager::IncreaseXp(GameObject* obj) {
   if (GameData::Get_Xp() >= t) {
     // One level per opened lock; points beyond the threshold are dropped.
     ++_CurrentLevel;
-    GameData::Set_Level(_CurrentLevel);
-    GameData::Set_Xp(0);
+    {
+      SettingsStore::Batch batch(SettingsStore::Current());
+      GameData::Set_Level(_CurrentLevel);
+      GameData::Set_Xp(0);
+    }
     Static_Events::Level.Level_Xp.Update();
   }
   UpdateCounter(obj, 1, [this](double v) { UpdateUI(v); });

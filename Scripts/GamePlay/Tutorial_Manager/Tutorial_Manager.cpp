@@ -6,6 +6,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Text.h"
 #include "GameData/GameData.h"
@@ -187,8 +188,12 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
   SetActive(Targets[static_cast<size_t>(a)].ObjsToHide, false);
   Static_Events::Analytics.TutorialComplete(a);
   if (a <= kLastAdvancingStep) {
-    GameData::Set_Tutorial(a + 1);
-    GameData::Set_Progression(a + 1);
+    {
+      // The step and the progression counter move together, or not at all.
+      SettingsStore::Batch batch(SettingsStore::Current());
+      GameData::Set_Tutorial(a + 1);
+      GameData::Set_Progression(a + 1);
+    }
     if (a == 1) SetActive(_FirstTree, false);
     if (a == 2) SetDoorLocked(false);
     if (a == kSpawnStopStep) {
