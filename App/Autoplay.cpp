@@ -13,8 +13,8 @@
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
-#include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
@@ -25,13 +25,11 @@
 #include "GamePlay/Upgrade_Room_Manager.h"
 
 namespace {
-constexpr int kFinger = 7;             // any finger id the player is not using
+constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
 
 void Autoplay::Scan() {
@@ -48,24 +46,15 @@ void Autoplay::Scan() {
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
-      if (auto* m = dynamic_cast<Character_Movement*>(comp))
-        keeper_ = m;
-      else if (auto* cam = dynamic_cast<Camera*>(comp))
-        camera_ = camera_ ? camera_ : cam;
-      else if (auto* p = dynamic_cast<Prop_Handler*>(comp))
-        props_.push_back(p);
-      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp))
-        piles_.push_back(pile);
-      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp))
-        locks_.push_back(lock);
-      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp))
-        buttons_.push_back(b);
-      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp))
-        rooms_.push_back(r);
-      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp))
-        tutorials_.push_back(tm);
-      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp))
-        levelGates_.push_back(g);
+      if (auto* m = dynamic_cast<Character_Movement*>(comp)) keeper_ = m;
+      else if (auto* cam = dynamic_cast<Camera*>(comp)) camera_ = camera_ ? camera_ : cam;
+      else if (auto* p = dynamic_cast<Prop_Handler*>(comp)) props_.push_back(p);
+      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp)) piles_.push_back(pile);
+      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
+      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
+      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
+      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -88,8 +77,7 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() &&
-         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
 }
 
 bool Autoplay::Choose() {
@@ -108,8 +96,7 @@ bool Autoplay::Choose() {
     return best;
   };
   if (ChooseTutorialGoal()) return true;
-  if (GameObject* pile =
-          nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
+  if (GameObject* pile = nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
     target_ = pile;
@@ -123,8 +110,7 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
-      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -176,8 +162,7 @@ bool Autoplay::Choose() {
     const Prop_Data_ScriptableObject* kind = p->PropType();
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
-  GameObject* prop = nearest(
-      props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -255,9 +240,8 @@ void Autoplay::Feed() {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep =
-        target_ && target_->activeInHierarchy() &&
-        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
+    const bool keep = target_ && target_->activeInHierarchy() &&
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -272,15 +256,9 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop:
-      Steer(target_->transform()->position(), 1.7f);
-      break;
-    case Goal::Pile:
-      Steer(target_->transform()->position(), 0.3f);
-      break;
-    case Goal::Lock:
-      Steer(target_->transform()->position(), 0.6f);
-      break;
+    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
+    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
+    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
       if (button && button->gameObject()->activeInHierarchy()) {
@@ -300,9 +278,7 @@ void Autoplay::Feed() {
       }
       break;
     }
-    case Goal::None:
-      ReleaseFinger();
-      break;
+    case Goal::None: ReleaseFinger(); break;
   }
 }
 
@@ -323,10 +299,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f)
-    stuckTime_ += dt;
-  else
-    stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;
