@@ -8,14 +8,17 @@
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
@@ -38,6 +41,8 @@ void Autoplay::Scan() {
   locks_.clear();
   buttons_.clear();
   rooms_.clear();
+  tutorials_.clear();
+  levelGates_.clear();
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
@@ -48,6 +53,8 @@ void Autoplay::Scan() {
       else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
       else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
       else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
+      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -88,6 +95,7 @@ bool Autoplay::Choose() {
     }
     return best;
   };
+  if (ChooseTutorialGoal()) return true;
   if (GameObject* pile = nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
@@ -154,8 +162,8 @@ bool Autoplay::Choose() {
     const Prop_Data_ScriptableObject* kind = p->PropType();
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
-  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p); });
-  if (!prop) prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); });
+  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
     goal_ = Goal::Prop;
@@ -166,6 +174,49 @@ bool Autoplay::Choose() {
   goal_ = Goal::None;
   target_ = nullptr;
   SetActivity("idle", nullptr);
+  return false;
+}
+
+bool Autoplay::ChooseTutorialGoal() {
+  GameObject* wanted = nullptr;
+  for (Tutorial_Manager* tm : tutorials_)
+    if (tm->isActiveAndEnabled() && tm->GuideTarget()) wanted = tm->GuideTarget();
+  if (!wanted || !wanted->activeInHierarchy()) return false;
+  if (auto* prop = wanted->GetComponent<Prop_Handler>()) {
+    if (prop->IsComplete()) return false;
+    if (goal_ != Goal::Prop || target_ != wanted) ++stats_.propsVisited;
+    goal_ = Goal::Prop;
+    target_ = wanted;
+    SetActivity("tutorial prop ", wanted);
+    return true;
+  }
+  auto* lock = wanted->GetComponent<Locked_Handler>();
+  if (!lock) lock = wanted->GetComponentInChildren<Locked_Handler>();
+  if (lock && lock->gameObject()->activeInHierarchy() && LockAffordable(lock)) {
+    if (goal_ != Goal::Lock || target_ != lock->gameObject()) ++stats_.locksVisited;
+    goal_ = Goal::Lock;
+    target_ = lock->gameObject();
+    SetActivity("tutorial lock ", lock->gameObject());
+    return true;
+  }
+  return false;  // a step the bot does by playing on (gathering for the lock, hunting, ...)
+}
+
+bool Autoplay::BehindLevelGate(const Prop_Handler* prop) const {
+  const Vec3 p = prop->transform()->position();
+  for (const Level_Locked_Handler* gate : levelGates_) {
+    bool blocked = false;
+    for (const GameObject* barrier : gate->_UnlockObjects) blocked |= barrier && barrier->activeInHierarchy();
+    if (!blocked) continue;
+    // The area is the gate's fenced floor: the first plane mesh under the gate.
+    const GameObject* floor = gate->gameObject()->transform()->childCount() > 0
+                                  ? gate->gameObject()->transform()->GetChild(0)->gameObject()
+                                  : nullptr;
+    const MeshRenderer* mesh = floor ? floor->GetComponent<MeshRenderer>() : nullptr;
+    if (!mesh) continue;
+    const Vec3 c = floor->transform()->position();
+    if (std::abs(p.x - c.x) <= mesh->size.x * 0.5f && std::abs(p.z - c.z) <= mesh->size.z * 0.5f) return true;
+  }
   return false;
 }
 

@@ -21,6 +21,8 @@ class Upgrade_Panel_Button_Info;
 class Upgrade_Room_Manager;
 class Character_Movement;
 class Camera;
+class Tutorial_Manager;
+class Level_Locked_Handler;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -48,6 +50,10 @@ class Autoplay {
   void ReleaseFinger();
   void Tap(const Vec3& world);
   bool LockAffordable(const Locked_Handler* lock) const;
+  // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
+  bool ChooseTutorialGoal();
+  // Whether a prop stands inside a level area that has not opened yet (out of reach).
+  bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
   void SetActivity(const char* what, GameObject* target);
@@ -61,6 +67,8 @@ class Autoplay {
   std::vector<Locked_Handler*> locks_;
   std::vector<Upgrade_Panel_Button_Info*> buttons_;
   std::vector<Upgrade_Room_Manager*> rooms_;
+  std::vector<Tutorial_Manager*> tutorials_;
+  std::vector<Level_Locked_Handler*> levelGates_;
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;

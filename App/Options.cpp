@@ -85,6 +85,7 @@ const char* UsageText() {
          "  --scene NAME        first scene (default Loading)\n"
          "  --size WxH          window or screenshot size, 1 to 8192 a side (default 540x960)\n"
          "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n"
+         "  --analytics PATH    analytics events file, or off (default: analytics.jsonl beside the save)\n"
          "  --help              this text\n";
 }
 
@@ -168,6 +169,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
       if (!text(&o->screenshotPath)) return ParseResult::kError;
     } else if (a == "--scene") {
       if (!text(&o->scene)) return ParseResult::kError;
+    } else if (a == "--analytics") {
+      if (!text(&o->analytics)) return ParseResult::kError;
     } else if (a.rfind("-", 0) == 0) {
       *error = "unknown option " + a;
       return ParseResult::kError;

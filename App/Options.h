@@ -18,6 +18,7 @@ struct AppOptions {
   float speed = 1.0f;  // game-time multiplier of headless runs
   std::string scene = "Loading";
   bool navDebug = false;  // draw the navigation mesh and agent paths
+  std::string analytics;  // analytics file; empty: analytics.jsonl beside the save; "off": none
   int width = 540;
   int height = 960;
 };
