@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Engine/Reflect/Content.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Path_Info.h"
 #include "GamePlay/Pooling_Objects_Manager.h"
 #include "Tags.h"
@@ -101,6 +102,26 @@ TEST_F(PoolContentTest, PoolNeverChangesTheSharedPrefabTemplate) {
   // Reloading the scene copies the same cached template for the placement.
   world_.LoadSceneNow("Game");
   EXPECT_EQ(ActiveNamed("Pile"), 1) << "the starting pile is placed active again";
+}
+
+// The real scene: the starting cash pile is a placement of the prefab the pile pool copies.
+TEST(PoolGamePlayTest, StartingCashPileIsBackAfterTheGameplaySceneReloads) {
+  World world;
+  SettingsStore store(ScratchPath("pool_reload.db"));
+  SettingsStore::SetCurrent(&store);
+  AssetDatabase& db = world.Service<AssetDatabase>();
+  db.SetRoot(WK_SOURCE_DIR "/Content");
+  world.SetSceneLoader([&db](World& w, const std::string& name) { db.LoadScene(w, name); });
+  world.LoadSceneNow("GamePlay");
+  StepFrames(world, 2);
+  ASSERT_NE(world.Find("Start_Cash"), nullptr);
+  auto* pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
+  ASSERT_NE(pool->GetObject(), nullptr);
+  world.LoadSceneNow("GamePlay");
+  StepFrames(world, 2);
+  EXPECT_NE(world.Find("Start_Cash"), nullptr) << "the reloaded scene places its starting pile active";
+  world.UnloadScene();
+  SettingsStore::SetCurrent(nullptr);
 }
 
 TEST_F(PoolContentTest, PoolWithoutTemplateIsAContentError) {
