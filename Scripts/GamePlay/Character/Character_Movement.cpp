@@ -14,9 +14,9 @@
 
 WK_REGISTER(Character_Movement, Component) {
   t.Field("characterController", &Character_Movement::characterController);
-  t.Field("moveSpeed", &Character_Movement::moveSpeed);
-  t.Field("rotationSpeed", &Character_Movement::rotationSpeed);
-  t.Field("rotationLookAtSpeed", &Character_Movement::rotationLookAtSpeed);
+  t.Field("moveSpeed", &Character_Movement::moveSpeed).Min(0);
+  t.Field("rotationSpeed", &Character_Movement::rotationSpeed).Min(0);
+  t.Field("rotationLookAtSpeed", &Character_Movement::rotationLookAtSpeed).Min(0);
   t.Field("mainCamera", &Character_Movement::mainCamera);
   t.Field("gravity", &Character_Movement::gravity);
   t.Field("_CharacterCommunicator", &Character_Movement::_CharacterCommunicator);
