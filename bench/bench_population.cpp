@@ -10,6 +10,7 @@
 //
 //   bench_population           a table
 //   bench_population --json    one JSON object per line and K
+//   --k N, --frames N          one K only, N timed frames (for a profiler)
 //
 // Manual timing: the packaged benchmark library is a debug build.
 #include <DetourCommon.h>
@@ -464,10 +465,18 @@ Row Measure(int copies, int warm, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool json = argc > 1 && std::strcmp(argv[1], "--json") == 0;
+  bool json = false;
+  int onlyK = -1, frames = -1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--json") == 0) json = true;
+    if (std::strcmp(argv[i], "--k") == 0 && i + 1 < argc) onlyK = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+  }
   Log::SetQuiet(true);
   std::vector<Row> rows;
-  for (int k : {0, 1, 4, 16}) rows.push_back(Measure(k, 300, k >= 16 ? 600 : 1800));
+  for (int k : {0, 1, 4, 16})
+    if (onlyK < 0 || k == onlyK)
+      rows.push_back(Measure(k, 300, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
   if (json) {
     for (const Row& r : rows)
       std::printf(
@@ -483,7 +492,9 @@ int main(int argc, char** argv) {
       "GamePlay scene, bot playing, plus K x (56 animals, 12 customers, 12 pets); one core, microseconds\n");
   std::printf("%3s %8s %9s %6s %6s %9s %9s %8s %9s %9s %9s %8s %8s\n", "K", "objects", "colliders", "pairs",
               "agents", "median", "p99", "allocs", "crowd fl", "coll fl", "floors", "x floor", "x K=1");
-  const double k1 = rows.size() > 1 ? rows[1].frame.median : 0;
+  double k1 = 0;
+  for (const Row& r : rows)
+    if (r.k == 1) k1 = r.frame.median;
   for (const Row& r : rows) {
     const double floors = r.crowdFloor + r.collisionFloor;
     std::printf("%3d %8zu %9d %6d %6zu %9.1f %9.1f %8.2f %9.1f %9.1f %9.1f %8.2f %8.2f\n", r.k, r.objects,
