@@ -10,7 +10,7 @@
 //
 //   bench_population           a table
 //   bench_population --json    one JSON object per line and K
-//   --k N, --frames N          one K only, N timed frames (for a profiler)
+//   --k N, --frames N          one K only, N timed frames (for a profiler; see TimedFrames)
 //
 // Manual timing: the packaged benchmark library is a debug build.
 #include <DetourCommon.h>
@@ -105,15 +105,19 @@ class Bench_Roamer : public Component {
 
   void Update() override {
     if (!agent || !nav) return;
-    if (!agent->pathPending() && (!agent->hasPath() || agent->remainingDistance() < 0.5f)) {
-      Vec3 goal;
-      if (nav->RandomPointInRadius(centre, radius, goal)) agent->SetDestination(goal);
+    // Arrival as the animals test it: flat distance to the goal.
+    const Vec3 d = transform()->position() - goal_;
+    if (!agent->pathPending() && (!agent->hasPath() || d.x * d.x + d.z * d.z < 1.0f)) {
+      if (nav->RandomPointInRadius(centre, radius, goal_)) agent->SetDestination(goal_);
     }
     if (animator) {
       const Vec3 v = agent->velocity();
       animator->SetFloat(speedParam, v.x * v.x + v.z * v.z > 0.01f ? walkValue : idleValue);
     }
   }
+
+ private:
+  Vec3 goal_{0, 0, 0};
 };
 
 struct Kit {
@@ -418,6 +422,20 @@ struct Row {
   double crowdFloor = 0, collisionFloor = 0;
 };
 
+// The measured frames, on their own so a profiler can collect them alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrames*').
+__attribute__((noinline)) void TimedFrames(Session& session, int frames, std::vector<double>& us,
+                                           long& pairs) {
+  World& world = session.world();
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    Input::BeginFrame();
+    session.StepFrame(kFrame);
+    us.push_back(Us(t0, Clock::now()));
+    pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
+  }
+}
+
 Row Measure(int copies, int warm, int frames) {
   Row row;
   row.k = copies;
@@ -444,13 +462,7 @@ Row Measure(int copies, int warm, int frames) {
   us.reserve(static_cast<size_t>(frames));
   long pairs = 0;
   const long newsBefore = gNews.load();
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = Clock::now();
-    Input::BeginFrame();
-    session.StepFrame(kFrame);
-    us.push_back(Us(t0, Clock::now()));
-    pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
-  }
+  TimedFrames(session, frames, us, pairs);
   row.allocsPerFrame = static_cast<double>(gNews.load() - newsBefore) / frames;
   row.frame = Summarise(us);
   row.objects = world.objects().size();
