@@ -14,7 +14,8 @@ void HorizontalLayoutGroup::LateUpdate() {
   const std::vector<Transform*>& children = transform()->children();
   bool same = seenStructure_ == UISystem::structureSerial() && cells_.size() == children.size();
   for (size_t i = 0; same && i < children.size(); ++i)
-    same = cells_[i].transform == children[i] && cells_[i].instanceId == children[i]->gameObject()->instanceId();
+    same =
+        cells_[i].transform == children[i] && cells_[i].instanceId == children[i]->gameObject()->instanceId();
   if (!same) {
     seenStructure_ = UISystem::structureSerial();
     cells_.clear();
