@@ -7,8 +7,8 @@
 
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/UI/RectTransform.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
@@ -19,29 +19,27 @@
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
 #include "GamePlay/Animal/Intelligence/Line_Attack_Animal_Intelligence.h"
 #include "GamePlay/Character/Character_Communicator.h"
-#include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
+#include "GamePlay/Timer_Update.h"
+#include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
-#include "GamePlay/Timer_Update.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
 #include "GamePlay/Upgrade_Room_Manager.h"
 
 namespace {
-constexpr int kFinger = 7;             // any finger id the player is not using
+constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
 
 void Autoplay::Scan() {
@@ -58,24 +56,15 @@ void Autoplay::Scan() {
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
-      if (auto* m = dynamic_cast<Character_Movement*>(comp))
-        keeper_ = m;
-      else if (auto* cam = dynamic_cast<Camera*>(comp))
-        camera_ = camera_ ? camera_ : cam;
-      else if (auto* p = dynamic_cast<Prop_Handler*>(comp))
-        props_.push_back(p);
-      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp))
-        piles_.push_back(pile);
-      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp))
-        locks_.push_back(lock);
-      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp))
-        buttons_.push_back(b);
-      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp))
-        rooms_.push_back(r);
-      else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp))
-        producers_.push_back(pm);
-      else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp))
-        shoot_ = sb;
+      if (auto* m = dynamic_cast<Character_Movement*>(comp)) keeper_ = m;
+      else if (auto* cam = dynamic_cast<Camera*>(comp)) camera_ = camera_ ? camera_ : cam;
+      else if (auto* p = dynamic_cast<Prop_Handler*>(comp)) props_.push_back(p);
+      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp)) piles_.push_back(pile);
+      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
+      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
+      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
+      else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp)) shoot_ = sb;
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -98,8 +87,7 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() &&
-         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
 }
 
 bool Autoplay::Choose() {
@@ -117,8 +105,7 @@ bool Autoplay::Choose() {
     }
     return best;
   };
-  if (GameObject* pile =
-          nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
+  if (GameObject* pile = nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
     target_ = pile;
@@ -132,8 +119,7 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
-      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -221,9 +207,8 @@ void Autoplay::Feed() {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep =
-        target_ && target_->activeInHierarchy() &&
-        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
+    const bool keep = target_ && target_->activeInHierarchy() &&
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -238,15 +223,9 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop:
-      Steer(target_->transform()->position(), 1.7f);
-      break;
-    case Goal::Pile:
-      Steer(target_->transform()->position(), 0.3f);
-      break;
-    case Goal::Lock:
-      Steer(target_->transform()->position(), 0.6f);
-      break;
+    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
+    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
+    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
       if (button && button->gameObject()->activeInHierarchy()) {
@@ -266,12 +245,8 @@ void Autoplay::Feed() {
       }
       break;
     }
-    case Goal::Hunt:
-      FeedHunt();
-      break;
-    case Goal::None:
-      ReleaseFinger();
-      break;
+    case Goal::Hunt: FeedHunt(); break;
+    case Goal::None: ReleaseFinger(); break;
   }
 }
 
@@ -292,10 +267,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f)
-    stuckTime_ += dt;
-  else
-    stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;

@@ -1,17 +1,17 @@
 // Session: start-up, frame stepping and the headless run.
 #include "App/Session.h"
 
-#include <cmath>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "App/Autoplay.h"
 #include "App/NavDebugOverlay.h"
 #include "App/Window.h"
 #include "Engine/Audio/AudioSystem.h"
-#include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
@@ -102,8 +102,7 @@ void Session::PrintProgress() const {
   Log::Info("[t=%.1fs] frame %llu, scene %s, %zu objects; cash %s wood %s stone %s fibre %s; level %d%s%s",
             t.time, static_cast<unsigned long long>(t.frameCount), world_->sceneName().c_str(),
             world_->objects().size(), GameData::DoubleText(GameData::Get_Currency()).c_str(),
-            GameData::DoubleText(GameData::Get_Wood()).c_str(),
-            GameData::DoubleText(GameData::Get_Stone()).c_str(),
+            GameData::DoubleText(GameData::Get_Wood()).c_str(), GameData::DoubleText(GameData::Get_Stone()).c_str(),
             GameData::DoubleText(GameData::Get_Fiber()).c_str(), GameData::Get_Level(), bot_ ? "; bot: " : "",
             bot_ ? bot_->activity().c_str() : "");
 }
@@ -131,10 +130,9 @@ std::string Session::Summary() const {
   j["saved"] = saved;
   if (bot_) {
     const AutoplayStats& b = bot_->stats();
-    j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited},
-                {"locks", b.locksVisited}, {"upgrade_taps", b.upgradeTaps},
-                {"detours", b.detours},    {"animals_chased", b.animalsChased},
-                {"shots", b.shots},        {"dodges", b.dodges}};
+    j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited}, {"locks", b.locksVisited},
+                {"upgrade_taps", b.upgradeTaps}, {"detours", b.detours},
+                {"animals_chased", b.animalsChased}, {"shots", b.shots}, {"dodges", b.dodges}};
   }
   return j.dump();
 }
@@ -154,8 +152,8 @@ int Session::RunHeadless() {
     if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
       shot = true;
       if (!WriteScreenshot(*world_, options_)) return 4;
-      Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time,
-                options_.screenshotPath.c_str(), bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
+      Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time, options_.screenshotPath.c_str(),
+                bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
     }
   }
   if (!shot) {
@@ -166,6 +164,7 @@ int Session::RunHeadless() {
   std::fflush(stdout);
   return 0;
 }
+
 
 int Session::Run() {
   if (!options_.headless && HasDisplay()) {
