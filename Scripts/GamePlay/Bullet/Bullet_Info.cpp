@@ -84,8 +84,11 @@ void Bullet_Info::Impact(GameObject* other) {
   if (!_RemoveDistance || !other || !other->CompareTag(Tags::Animal)) return;
   if (Animal_HealthInfo* health = other->GetComponent<Animal_HealthInfo>()) {
     animal_HealthInfo = health;
-    if (health->Damage(_Damage, gameObject()) && _PlayerGunWeapon_Handler)
-      _PlayerGunWeapon_Handler->Remove_Target(other);
+    const bool wasAlive = !health->IsDead();
+    if (health->Damage(_Damage, gameObject())) {
+      if (_PlayerGunWeapon_Handler) _PlayerGunWeapon_Handler->Remove_Target(other);
+      if (wasAlive) _KilledAnimal = health;
+    }
   }
   if (_Collider) _Collider->SetEnabled(false);
   _RemoveDistance = false;
