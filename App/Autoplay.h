@@ -3,8 +3,10 @@
 // at the scene, picks what to do and feeds Input. It never calls game code.
 //
 // Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
-// affordable upgrade at the keeper's board; otherwise walk to the nearest standing prop and
-// stand there until it falls.
+// affordable upgrade at the keeper's board; hunt the nearest wild animal of a species the
+// keeper may still carry (cutting off fleeing ones, keeping clear of an attacker that is
+// telegraphing, tapping the shoot button at a strong animal); otherwise walk to the nearest
+// standing prop and stand there until it falls.
 #pragma once
 
 #include <string>
@@ -23,6 +25,9 @@ class Character_Movement;
 class Camera;
 class Tutorial_Manager;
 class Level_Locked_Handler;
+class Animal_Production_Manager;
+class Animal_Communicator;
+class Player_Gun_Shoot_Button;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -30,6 +35,9 @@ struct AutoplayStats {
   int locksVisited = 0;
   int upgradeTaps = 0;
   int detours = 0;
+  int animalsChased = 0;
+  int shots = 0;
+  int dodges = 0;
 };
 
 class Autoplay {
@@ -41,7 +49,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt };
 
   void Scan();
   bool Choose();
@@ -57,6 +65,13 @@ class Autoplay {
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
   void SetActivity(const char* what, GameObject* target);
+  // Hunting: the animal to chase (none when every species is carried to its limit), the chase
+  // itself, and the shoot button.
+  Animal_Communicator* ChooseAnimal() const;
+  bool ChooseHunt();
+  void FeedHunt();
+  const Animal_Communicator* Telegraphing(const Vec3& near, float radius) const;
+  void TapScreen(const Vec2& pixel);
 
   World& world_;
   std::string scene_;
@@ -88,4 +103,9 @@ class Autoplay {
   float detourTime_ = 0;
   float detourSign_ = 1;
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
+  std::vector<Animal_Production_Manager*> producers_;
+  Player_Gun_Shoot_Button* shoot_ = nullptr;
+  float closeTime_ = 0;    // seconds spent touching the chased animal
+  float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
+  int shotCooldown_ = 0;
 };

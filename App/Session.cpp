@@ -162,11 +162,9 @@ std::string Session::Summary() const {
   if (store_->saveFailing()) j["save_failed"] = store_->lastSaveError();
   if (bot_) {
     const AutoplayStats& b = bot_->stats();
-    j["bot"] = {{"props", b.propsVisited},
-                {"piles", b.pilesVisited},
-                {"locks", b.locksVisited},
-                {"upgrade_taps", b.upgradeTaps},
-                {"detours", b.detours}};
+    j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited}, {"locks", b.locksVisited},
+                {"upgrade_taps", b.upgradeTaps}, {"detours", b.detours},
+                {"animals_chased", b.animalsChased}, {"shots", b.shots}, {"dodges", b.dodges}};
   }
   // Stored text is not always UTF-8; it must not stop the summary.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
