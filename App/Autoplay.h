@@ -21,6 +21,9 @@ class Upgrade_Panel_Button_Info;
 class Upgrade_Room_Manager;
 class Character_Movement;
 class Camera;
+class Environment_Cash_Counter;
+class Animal_Capture_Place_Handler;
+class Cage_Upgrade_Handler;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -28,6 +31,8 @@ struct AutoplayStats {
   int locksVisited = 0;
   int upgradeTaps = 0;
   int detours = 0;
+  int cageVisits = 0;
+  int serveVisits = 0;
 };
 
 class Autoplay {
@@ -39,7 +44,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Cage, Serve, CageUpgrade };
 
   void Scan();
   bool Choose();
@@ -50,6 +55,18 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
+  // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
+  bool ChooseCounterPile();
+  bool ChooseServeCounter();
+  bool ChooseCageDelivery();
+  bool ChooseCageUpgrade();
+  bool CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const;
+  void FeedCageUpgrade();
+  // A cage the keeper stood in without handing anything over (no pet to place) is left alone
+  // until its count or the carried count changes.
+  const Animal_Capture_Place_Handler* stalledCage_ = nullptr;
+  int stalledCarried_ = -1;
+  int stalledCount_ = -1;
   void SetActivity(const char* what, GameObject* target);
 
   World& world_;
@@ -61,6 +78,9 @@ class Autoplay {
   std::vector<Locked_Handler*> locks_;
   std::vector<Upgrade_Panel_Button_Info*> buttons_;
   std::vector<Upgrade_Room_Manager*> rooms_;
+  std::vector<Environment_Cash_Counter*> counters_;
+  std::vector<Animal_Capture_Place_Handler*> cages_;
+  std::vector<Cage_Upgrade_Handler*> cageBoards_;
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
