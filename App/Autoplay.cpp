@@ -13,6 +13,7 @@
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Movement.h"
+#include "GamePlay/Currency/Cash/Cash_Data_ScriptableObject.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
@@ -90,7 +91,10 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
-    if (left > 0 && have > 0 && have >= std::min(left, 6.0)) return true;
+    // Cash comes in piles, not in pieces: a cash price is paid in one go, so that cash is not
+    // sunk into a far-off lock while an upgrade or a nearer lock could be bought.
+    const bool inPieces = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) == nullptr;
+    if (left > 0 && have > 0 && have >= (inPieces ? std::min(left, 6.0) : left)) return true;
   }
   return false;
 }
