@@ -24,25 +24,35 @@
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/Timer_Update.h"
 #include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Character/Customer/Customer_Communicator.h"
+#include "GamePlay/Character/Customer/Customer_Movement.h"
+#include "GamePlay/Currency/Cash/Cash_Data_ScriptableObject.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
+#include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Environment Info/Cage/Cage_Upgrade_Handler.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
+#include "GamePlay/Generic_Trigger_Enter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
 #include "GamePlay/Upgrade_Room_Manager.h"
 
 namespace {
-constexpr int kFinger = 7;            // any finger id the player is not using
+constexpr int kFinger = 7;             // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float FlatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 }  // namespace
 
 void Autoplay::Scan() {
@@ -54,6 +64,9 @@ void Autoplay::Scan() {
   locks_.clear();
   buttons_.clear();
   rooms_.clear();
+  counters_.clear();
+  cages_.clear();
+  cageBoards_.clear();
   tutorials_.clear();
   levelGates_.clear();
   producers_.clear();
@@ -72,6 +85,9 @@ void Autoplay::Scan() {
       else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
       else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
       else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp)) shoot_ = sb;
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -88,13 +104,17 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
-    if (left > 0 && have > 0 && have >= std::min(left, 6.0)) return true;
+    // Cash comes in piles, not in pieces: a cash price is paid in one go, so that cash is not
+    // sunk into a far-off lock while an upgrade or a nearer lock could be bought.
+    const bool inPieces = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) == nullptr;
+    if (left > 0 && have > 0 && have >= (inPieces ? std::min(left, 6.0) : left)) return true;
   }
   return false;
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return button && button->gameObject()->activeInHierarchy() &&
+         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
 }
 
 bool Autoplay::Choose() {
@@ -120,6 +140,7 @@ bool Autoplay::Choose() {
     SetActivity("cash pile", pile);
     return true;
   }
+  if (ChooseCounterPile() || ChooseServeCounter() || ChooseCageDelivery()) return true;
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
   // lock before spreading resources over the next.
   GameObject* lock = nullptr;
@@ -127,7 +148,8 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
+      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -165,6 +187,7 @@ bool Autoplay::Choose() {
       return true;
     }
   }
+  if (ChooseCageUpgrade()) return true;
   if (ChooseHunt()) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
@@ -258,8 +281,11 @@ void Autoplay::Feed() {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep = target_ && target_->activeInHierarchy() &&
-                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
+    const bool keep =
+        target_ && target_->activeInHierarchy() &&
+        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
+         (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+          CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -274,9 +300,15 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
-    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
-    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
+    case Goal::Prop:
+      Steer(target_->transform()->position(), 1.7f);
+      break;
+    case Goal::Pile:
+      Steer(target_->transform()->position(), 0.3f);
+      break;
+    case Goal::Lock:
+      Steer(target_->transform()->position(), 0.6f);
+      break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
       if (button && button->gameObject()->activeInHierarchy()) {
@@ -297,6 +329,9 @@ void Autoplay::Feed() {
       break;
     }
     case Goal::Hunt: FeedHunt(); break;
+    case Goal::Cage: Steer(target_->transform()->position(), 0.8f); break;
+    case Goal::Serve: Steer(target_->transform()->position(), 0.4f); break;
+    case Goal::CageUpgrade: FeedCageUpgrade(); break;
     case Goal::None: ReleaseFinger(); break;
   }
 }
@@ -318,7 +353,10 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f)
+    stuckTime_ += dt;
+  else
+    stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;
@@ -521,4 +559,111 @@ void Autoplay::FeedHunt() {
     lead += prey->Pub_AnimalMovement->_NavMeshAgent->velocity() * std::clamp(dist / speed, 0.0f, 1.2f);
   }
   Steer(lead, 0.2f);
+}
+
+// --- The park -------------------------------------------------------------------------------
+
+bool Autoplay::ChooseCounterPile() {
+  // The counter takes its pile from the pool during play, so it is read from the counter.
+  for (Environment_Cash_Counter* c : counters_) {
+    Pile_Of_Cash* pile = c->_PileOfCash;
+    if (!pile || !pile->gameObject()->activeInHierarchy() ||
+        (pile->_CashList.empty() && pile->_TotalCash <= 0))
+      continue;
+    if (goal_ != Goal::Pile || target_ != pile->gameObject()) ++stats_.pilesVisited;
+    goal_ = Goal::Pile;
+    target_ = pile->gameObject();
+    SetActivity("cash pile", target_);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const {
+  if (!counter->_Waitlist.empty()) return true;
+  if (counter->_Path.empty()) return false;
+  const Path_Info* payingPlace = counter->_Path.back();
+  for (GameObject* o : world_.objects()) {
+    if (!o->activeInHierarchy() || !o->CompareTag("Customer")) continue;
+    const auto* m = o->GetComponent<Customer_Movement>();
+    if (m && !m->waypoints.empty() && m->waypoints.back() == payingPlace) return true;
+  }
+  return false;
+}
+
+bool Autoplay::ChooseServeCounter() {
+  for (Environment_Cash_Counter* c : counters_) {
+    if (c->_Cordinator && c->_Cordinator->CompareTag("SupportStaff")) continue;  // the staff serves it
+    if (!c->_CashCountTriggerEnter || !CustomersHeadingToCounter(c)) continue;
+    if (goal_ != Goal::Serve) ++stats_.serveVisits;
+    goal_ = Goal::Serve;
+    target_ = c->_CashCountTriggerEnter->gameObject();
+    SetActivity("serve counter", target_);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::ChooseCageDelivery() {
+  for (Animal_Capture_Place_Handler* cage : cages_) {
+    if (!cage->_Trigger_Enter || !cage->_Trigger_Enter->gameObject()->activeInHierarchy() ||
+        !cage->CanCapture())
+      continue;
+    const int carried =
+        cage->_AnimalData_ScriptableObject ? GameData::Get_Animal(cage->_AnimalData_ScriptableObject->Id) : 0;
+    if (goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject() && standingFrames_ > 90) {
+      stalledCage_ = cage;
+      stalledCarried_ = carried;
+      stalledCount_ = cage->CaptureCount();
+    }
+    if (cage == stalledCage_ && carried == stalledCarried_ && cage->CaptureCount() == stalledCount_) continue;
+    if (goal_ != Goal::Cage || target_ != cage->_Trigger_Enter->gameObject()) ++stats_.cageVisits;
+    goal_ = Goal::Cage;
+    target_ = cage->_Trigger_Enter->gameObject();
+    SetActivity("cage ", cage->gameObject());
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::ChooseCageUpgrade() {
+  for (Cage_Upgrade_Handler* board : cageBoards_) {
+    if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy() ||
+        !board->_UpgradeHandler)
+      continue;
+    auto* cage = board->GetComponent<Animal_Capture_Place_Handler>();
+    Cage_Upgrade_ScriptableObject* up = cage ? cage->_Cage_Upgrade_Data : nullptr;
+    if (!up || !cage->_AnimalData_ScriptableObject) continue;
+    const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
+    const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
+    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index])) continue;
+    goal_ = Goal::CageUpgrade;
+    target_ = board->_Trigger_Enter->gameObject();
+    SetActivity("cage upgrade ", cage->gameObject());
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::FeedCageUpgrade() {
+  // Stand in the upgrade area until the board shows, then tap its affordable button.
+  for (Cage_Upgrade_Handler* board : cageBoards_) {
+    if (!board->_Trigger_Enter || board->_Trigger_Enter->gameObject() != target_ || !board->_UpgradeHandler)
+      continue;
+    if (board->_UpgradeHandler->gameObject()->activeInHierarchy()) {
+      for (Upgrade_Panel_Button_Info* b : board->_UpgradeHandler->Buttons()) {
+        if (!UpgradeAffordable(b)) continue;
+        ReleaseFinger();
+        if (tapCooldown_ == 0) {
+          Tap(b->transform()->position());
+          ++stats_.upgradeTaps;
+          tapCooldown_ = 20;
+          framesSinceChoice_ = kRethinkFrames;
+        }
+        return;
+      }
+    }
+    Steer(target_->transform()->position(), 0.5f);
+    return;
+  }
 }

@@ -28,6 +28,9 @@ class Level_Locked_Handler;
 class Animal_Production_Manager;
 class Animal_Communicator;
 class Player_Gun_Shoot_Button;
+class Environment_Cash_Counter;
+class Animal_Capture_Place_Handler;
+class Cage_Upgrade_Handler;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -38,6 +41,8 @@ struct AutoplayStats {
   int animalsChased = 0;
   int shots = 0;
   int dodges = 0;
+  int cageVisits = 0;
+  int serveVisits = 0;
 };
 
 class Autoplay {
@@ -49,7 +54,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade };
 
   void Scan();
   bool Choose();
@@ -64,6 +69,18 @@ class Autoplay {
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
+  // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
+  bool ChooseCounterPile();
+  bool ChooseServeCounter();
+  bool ChooseCageDelivery();
+  bool ChooseCageUpgrade();
+  bool CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const;
+  void FeedCageUpgrade();
+  // A cage the keeper stood in without handing anything over (no pet to place) is left alone
+  // until its count or the carried count changes.
+  const Animal_Capture_Place_Handler* stalledCage_ = nullptr;
+  int stalledCarried_ = -1;
+  int stalledCount_ = -1;
   void SetActivity(const char* what, GameObject* target);
   // Hunting: the animal to chase (none when every species is carried to its limit), the chase
   // itself, and the shoot button.
@@ -84,6 +101,9 @@ class Autoplay {
   std::vector<Upgrade_Room_Manager*> rooms_;
   std::vector<Tutorial_Manager*> tutorials_;
   std::vector<Level_Locked_Handler*> levelGates_;
+  std::vector<Environment_Cash_Counter*> counters_;
+  std::vector<Animal_Capture_Place_Handler*> cages_;
+  std::vector<Cage_Upgrade_Handler*> cageBoards_;
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
