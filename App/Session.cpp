@@ -171,7 +171,7 @@ int Session::RunHeadless() {
 int Session::Run() {
   if (!options_.headless && HasDisplay()) {
     world_->Service<AudioSystem>().OpenMixer();
-    return RunWindow(*world_, options_, [this](float dt) { StepFrame(dt); });
+    return RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
   }
   const int rc = RunHeadless();
   if (fallback_ && rc == 0) Log::Info("screenshot: %s", options_.screenshotPath.c_str());

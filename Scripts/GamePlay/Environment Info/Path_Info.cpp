@@ -11,7 +11,9 @@ WK_REGISTER(Path_Info, Component) {
   t.Field("CurrentCustomer", &Path_Info::CurrentCustomer);
 }
 
-WK_REGISTER(DoublePath_Info, void) { t.Field("path_Infos", &DoublePath_Info::path_Infos); }
+WK_REGISTER(DoublePath_Info, void) {
+  t.Field("path_Infos", &DoublePath_Info::path_Infos);
+}
 
 float Path_Info::Get_MinimumDistance() const {
   return gameObject()->CompareTag(Tags::Untagged) ? 1.0f : MinimumDistance;
