@@ -41,7 +41,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Walk };
 
   void Scan();
   bool Choose();
@@ -52,6 +52,10 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
+  // Piles and wild animals appear while the game runs.
+  void RefreshLiveObjects();
+  // Where the keeper's guide arrow points (none while it is hidden).
+  GameObject* GuideArrowTarget() const;
   // Whether a prop stands inside a level area that has not opened yet (out of reach).
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
@@ -69,6 +73,10 @@ class Autoplay {
   std::vector<Upgrade_Room_Manager*> rooms_;
   std::vector<Tutorial_Manager*> tutorials_;
   std::vector<Level_Locked_Handler*> levelGates_;
+  std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
+  int refreshFrames_ = 0;
+  float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
+  double tutorialPauseUntil_ = 0;  // game time before which the bot plays on its own
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
