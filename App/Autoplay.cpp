@@ -11,6 +11,10 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Tags.h"
 #include "GameData/GameData.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
+#include "GamePlay/Animal/Animal_Detector.h"
+#include "GamePlay/Animal/Animal_Movement.h"
+#include "GamePlay/Animal_Waypoint_Manager.h"
 #include "GamePlay/Character/Character_Arrow_Handler.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Character/Character_Movement.h"
@@ -218,13 +222,17 @@ bool Autoplay::ChooseTutorialGoal() {
     SetActivity("tutorial lock ", lock->gameObject());
     return true;
   }
-  // A point out in the wild: the task is an animal to catch, the nearest one.
-  if (wanted->transform()->position().z > 0 && !animals_.empty()) {
+  // A roaming point of a species: the task is an animal of that species to catch.
+  if (const auto* roam = wanted->GetComponentInParent<Animal_Waypoint_Manager>()) {
     const Vec3 at = keeper_->transform()->position();
     GameObject* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
     for (GameObject* a : animals_) {
       if (!a->activeInHierarchy() || !a->CompareTag(Tags::Animal)) continue;
+      const auto* detector = a->GetComponent<Animal_Detector>();
+      const Animal_Communicator* animal = detector ? detector->_Animal_Communicator : nullptr;
+      if (!animal || !animal->Pub_AnimalMovement || animal->Pub_AnimalMovement->_Animal_Waypoint_Manager != roam)
+        continue;
       const float d = FlatDistance(at, a->transform()->position());
       if (d < bestD) {
         bestD = d;
