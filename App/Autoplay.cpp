@@ -23,6 +23,10 @@
 #include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/Timer_Update.h"
+#include "Tags.h"
+#include "GamePlay/Animal/Animal_Detector.h"
+#include "GamePlay/Animal_Waypoint_Manager.h"
+#include "GamePlay/Character/Character_Arrow_Handler.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Movement.h"
@@ -218,10 +222,25 @@ bool Autoplay::Choose() {
   return false;
 }
 
+GameObject* Autoplay::GuideArrowTarget() const {
+  const auto* keeper = keeper_ ? keeper_->GetComponent<Character_Communicator>() : nullptr;
+  const Character_Arrow_Handler* arrow = keeper ? keeper->Pub_Character_Arrow_Handler : nullptr;
+  if (!arrow || !arrow->_Arrow || !arrow->_Arrow->activeSelf()) return nullptr;
+  return arrow->_Target;
+}
+
+void Autoplay::RefreshLiveObjects() {
+  piles_.clear();
+  animals_.clear();
+  for (GameObject* o : world_.objects()) {
+    if (auto* pile = o->GetComponent<Pile_Of_Cash>()) piles_.push_back(pile);
+    if (o->CompareTag(Tags::Animal) && o->activeInHierarchy()) animals_.push_back(o);
+  }
+}
+
 bool Autoplay::ChooseTutorialGoal() {
-  GameObject* wanted = nullptr;
-  for (Tutorial_Manager* tm : tutorials_)
-    if (tm->isActiveAndEnabled() && tm->GuideTarget()) wanted = tm->GuideTarget();
+  if (world_.time().time < tutorialPauseUntil_) return false;
+  GameObject* wanted = GuideArrowTarget();
   if (!wanted || !wanted->activeInHierarchy()) return false;
   if (auto* prop = wanted->GetComponent<Prop_Handler>()) {
     if (prop->IsComplete()) return false;
@@ -231,16 +250,51 @@ bool Autoplay::ChooseTutorialGoal() {
     SetActivity("tutorial prop ", wanted);
     return true;
   }
-  auto* lock = wanted->GetComponent<Locked_Handler>();
+  Locked_Handler* lock = wanted->GetComponent<Locked_Handler>();
   if (!lock) lock = wanted->GetComponentInChildren<Locked_Handler>();
-  if (lock && lock->gameObject()->activeInHierarchy() && LockAffordable(lock)) {
+  if (lock && lock->gameObject()->activeInHierarchy() && lock->IsLocked()) {
+    if (!LockAffordable(lock)) return false;  // gather for it first, as the bot always does
     if (goal_ != Goal::Lock || target_ != lock->gameObject()) ++stats_.locksVisited;
     goal_ = Goal::Lock;
     target_ = lock->gameObject();
     SetActivity("tutorial lock ", lock->gameObject());
     return true;
   }
-  return false;  // a step the bot does by playing on (gathering for the lock, hunting, ...)
+  // A roaming point of a species: the task is an animal of that species to catch.
+  if (const auto* roam = wanted->GetComponentInParent<Animal_Waypoint_Manager>()) {
+    const Vec3 at = keeper_->transform()->position();
+    GameObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (GameObject* a : animals_) {
+      if (!a->activeInHierarchy() || !a->CompareTag(Tags::Animal)) continue;
+      const auto* detector = a->GetComponent<Animal_Detector>();
+      const Animal_Communicator* animal = detector ? detector->_Animal_Communicator : nullptr;
+      if (!animal || !animal->Pub_AnimalMovement || animal->Pub_AnimalMovement->_Animal_Waypoint_Manager != roam)
+        continue;
+      const float d = FlatDistance(at, a->transform()->position());
+      if (d < bestD) {
+        bestD = d;
+        best = a;
+      }
+    }
+    if (best) {
+      goal_ = Goal::Walk;
+      target_ = best;
+      SetActivity("tutorial catch ", best);
+      return true;
+    }
+    return false;
+  }
+  // A place to be: a cage to walk into, the counter to serve at (from its service side).
+  GameObject* spot = wanted;
+  Transform* wt = wanted->transform();
+  for (int i = 0; i < wt->childCount(); ++i)
+    if (wt->GetChild(i)->gameObject()->name() == "Service_Area") spot = wt->GetChild(i)->gameObject();
+  if (goal_ != Goal::Walk || target_ != spot) walkStanding_ = 0;
+  goal_ = Goal::Walk;
+  target_ = spot;
+  SetActivity("tutorial walk ", wanted);
+  return true;
 }
 
 bool Autoplay::BehindLevelGate(const Prop_Handler* prop) const {
@@ -277,6 +331,10 @@ void Autoplay::Feed() {
     return;
   }
   if (tapCooldown_ > 0) --tapCooldown_;
+  if (--refreshFrames_ <= 0) {
+    refreshFrames_ = 120;
+    RefreshLiveObjects();
+  }
   if (++framesSinceChoice_ >= kRethinkFrames || !target_ || !target_->activeInHierarchy()) {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
@@ -300,14 +358,19 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop:
-      Steer(target_->transform()->position(), 1.7f);
-      break;
-    case Goal::Pile:
-      Steer(target_->transform()->position(), 0.3f);
-      break;
-    case Goal::Lock:
-      Steer(target_->transform()->position(), 0.6f);
+    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
+    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
+    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
+    case Goal::Walk:
+      Steer(target_->transform()->position(), 0.5f);
+      if (standingFrames_ > 0) walkStanding_ += world_.time().unscaledDeltaTime;
+      // A step that asks for more than being there (animals to bring, a customer to serve)
+      // gets some time; then the bot plays on for a while and looks at the arrow again.
+      if (walkStanding_ > 6.0f) {
+        walkStanding_ = 0;
+        tutorialPauseUntil_ = world_.time().time + 20.0;
+        framesSinceChoice_ = kRethinkFrames;
+      }
       break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();

@@ -54,7 +54,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade, Walk };
 
   void Scan();
   bool Choose();
@@ -65,6 +65,10 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
+  // Piles and wild animals appear while the game runs.
+  void RefreshLiveObjects();
+  // Where the keeper's guide arrow points (none while it is hidden).
+  GameObject* GuideArrowTarget() const;
   // Whether a prop stands inside a level area that has not opened yet (out of reach).
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
@@ -104,6 +108,10 @@ class Autoplay {
   std::vector<Environment_Cash_Counter*> counters_;
   std::vector<Animal_Capture_Place_Handler*> cages_;
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
+  std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
+  int refreshFrames_ = 0;
+  float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
+  double tutorialPauseUntil_ = 0;  // game time before which the bot plays on its own
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
