@@ -103,6 +103,7 @@ class SettingsStore {
   bool Exec(const char* sql);
   void EndBatch();
   void Committed(bool ok);
+  void Journal(char phase, const std::vector<std::string>& keys) const;
   void RetryUnsaved();
   void StartCheckpointer();
 
@@ -122,6 +123,7 @@ class SettingsStore {
   uint64_t commits_ = 0;
   uint64_t killAfterCommits_ = 0;    // test hook: WK_KILL_AFTER_COMMITS
   uint64_t refuseAfterCommits_ = 0;  // test hook: WK_REFUSE_SAVES_AFTER_COMMITS
+  int journalFd_ = -1;               // test hook: WK_COMMIT_JOURNAL
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;
 };
