@@ -46,7 +46,8 @@ class SettingsStore {
   static void SetCurrent(SettingsStore* store);
 
   // Every Set made while a Batch is alive commits as one transaction when the outermost Batch
-  // ends; reads see the new values at once. Batches nest; a null store makes it a no-op.
+  // ends; reads see the new values at once. Batches nest; a null store makes it a no-op. A
+  // Batch ends before its store is destroyed.
   //   SettingsStore::Batch batch(SettingsStore::Current());
   class Batch {
    public:
