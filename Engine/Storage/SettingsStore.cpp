@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -39,6 +40,15 @@ void ExecOrThrow(sqlite3* db, const char* sql, const std::string& path) {
     sqlite3_free(err);
     throw StoreError("settings store " + path + ": " + msg);
   }
+}
+
+// The game thread waits for a checkpoint that holds writers back in short steps, not in the
+// millisecond steps of SQLite's own busy timeout: the wait ends as soon as the lock is free.
+int WaitBriefly(void*, int attempt) {
+  if (attempt >= 40000) return 0;  // two seconds
+  const timespec step{0, 50000};
+  nanosleep(&step, nullptr);
+  return 1;
 }
 
 std::string Unreadable(const std::string& path, const std::string& why) {
@@ -123,7 +133,7 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
   };
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     fail("cannot open the settings store " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_handler(db_, WaitBriefly, nullptr);
   // Read the whole file before anything is written, so a file that is not a database, or one
   // with a damaged page, is reported and left as it is.
   sqlite3_stmt* probe = nullptr;
