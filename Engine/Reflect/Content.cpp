@@ -2,7 +2,6 @@
 #include "Engine/Reflect/Content.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>

@@ -11,7 +11,10 @@
 // A reference into a placed prefab is written "<placement id>/<inner id>".
 //
 // Any error throws ContentError with the file, the object id and the field; nothing of a
-// failed load is left running.
+// failed load is left running. Besides unknown types, fields and kinds and dangling references,
+// the loader refuses a key written twice, nesting past a fixed depth, prefab reference cycles,
+// a "#Type" the object lacks, layers outside Layers.json, numbers that do not fit their field,
+// values outside a field's registered range and unset required references.
 #pragma once
 
 #include <functional>
