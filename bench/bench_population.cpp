@@ -456,6 +456,24 @@ double CollisionFloor(World& world, int frames) {
   return Summarise(us).median;
 }
 
+// An otherwise empty world holding `count` idle objects (trees of ten): what a frame costs
+// when nothing happens, which must not depend on how many objects stand around.
+double EmptyFrame(int count) {
+  World world;
+  for (int i = 0; i < count; i += 10) {
+    GameObject* root = world.CreateObject("Idle");
+    for (int j = 1; j < 10; ++j) world.CreateObject("Part", root->transform());
+  }
+  for (int i = 0; i < 120; ++i) world.Step(kFrame);
+  std::vector<double> us;
+  for (int i = 0; i < 3000; ++i) {
+    const auto t0 = Clock::now();
+    world.Step(kFrame);
+    us.push_back(Us(t0, Clock::now()));
+  }
+  return Summarise(us).median;
+}
+
 // --- One row -------------------------------------------------------------------------------
 
 struct Row {
@@ -567,6 +585,9 @@ int main(int argc, char** argv) {
                 r.collisionFloor, floors, floors > 0 ? r.frame.median / floors : 0.0,
                 k1 > 0 ? r.frame.median / k1 : 0.0);
   }
+  std::printf("\nempty world frame, median microseconds:");
+  for (int n : {2000, 34000}) std::printf("  %d objects %.2f", n, EmptyFrame(n));
+  std::printf("\n");
   if (gSplit) {
     std::printf("\nmean frame split, microseconds\n%3s %8s %8s %8s %8s %8s %8s %8s\n", "K", "UI", "physics",
                 "updates", "nav", "tweens", "animate", "rest");
