@@ -70,7 +70,8 @@ TEST_F(WeaponSwitchTest, AtTheCarryingLimitTheBadgeShowsAndNoHitLands) {
     Enter(r);
     EXPECT_EQ(netWeapon->swings - swings, c.hit ? 1 : 0);
     EXPECT_EQ(r.health->IsDead(), c.hit);
-    EXPECT_EQ(r.badge->transform()->localScale(), c.hit ? Vec3(0) : Vec3(1)) << "the badge flashes only when refused";
+    EXPECT_EQ(r.badge->transform()->localScale(), c.hit ? Vec3(0) : Vec3(1))
+        << "the badge flashes only when refused";
     Step(0.4f);
   }
 }
