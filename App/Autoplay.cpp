@@ -22,6 +22,8 @@
 #include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/Timer_Update.h"
+#include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
+#include "Engine/UI/Image.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
@@ -52,6 +54,7 @@ void Autoplay::Scan() {
   buttons_.clear();
   rooms_.clear();
   producers_.clear();
+  panels_.clear();
   shoot_ = nullptr;
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
@@ -65,6 +68,7 @@ void Autoplay::Scan() {
       else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
       else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
       else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp)) shoot_ = sb;
+      else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp)) panels_.push_back(panel);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -341,14 +345,21 @@ bool IsTelegraphing(const Attack_Animal_Intelligence* ai) {
 }
 }  // namespace
 
+bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
+  for (const Animal_Counter_UI_Panel_Info* p : panels_)
+    if (p->_AnimalData_ScriptableObject == species && !p->gameObject()->isTemplate()) return p->_Max_Image && p->_Max_Image->gameObject()->activeSelf();
+  return false;
+}
+
 Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
-    // A species carried to its limit is not hunted (the zone would refuse it anyway).
-    if (!pm || !pm->_AnimalData || pm->_AnimalData->IsMax()) continue;
+    // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
+    // counter shows its "full" image, as the player sees it.
+    if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;

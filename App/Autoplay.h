@@ -26,6 +26,8 @@ class Camera;
 class Animal_Production_Manager;
 class Animal_Communicator;
 class Player_Gun_Shoot_Button;
+class Animal_Counter_UI_Panel_Info;
+class Animal_Data_ScriptableObject;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -62,6 +64,7 @@ class Autoplay {
   // Hunting: the animal to chase (none when every species is carried to its limit), the chase
   // itself, and the shoot button.
   Animal_Communicator* ChooseAnimal() const;
+  bool Full(const Animal_Data_ScriptableObject* species) const;
   bool ChooseHunt();
   void FeedHunt();
   const Animal_Communicator* Telegraphing(const Vec3& near, float radius) const;
@@ -97,6 +100,7 @@ class Autoplay {
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
   std::vector<Animal_Production_Manager*> producers_;
   Player_Gun_Shoot_Button* shoot_ = nullptr;
+  std::vector<Animal_Counter_UI_Panel_Info*> panels_;
   float closeTime_ = 0;    // seconds spent touching the chased animal
   float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
   int shotCooldown_ = 0;
