@@ -21,7 +21,10 @@
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
+#include "Engine/Physics/Collider.h"
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
+#include "GamePlay/Bullet/Bullet_Info.h"
+#include "Static_Events.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Character/Character_HealthInfo.h"
 #include "GamePlay/Character/Character_Movement.h"
@@ -138,6 +141,7 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
   }
   ASSERT_NE(caught, nullptr)
       << "the bot caught no rabbit in two minutes (or it did not jump into the backpack)";
+  Shot("rabbit_netted");
   for (int f = 0; f < 18; ++f) Frame();
   Shot("rabbit_into_backpack");
   // Back in its pool 0.75 s after the pick-up; the population is back where it was within one
@@ -216,7 +220,11 @@ TEST_F(HuntPlay, TigerChargeAndElephantStrikeHurtTheKeeperAndFreezeItsInput) {
     bool shot = false;
     for (int f = 0; f < 60 * 8 && hitAt < 0; ++f) {
       Frame();
-      if (!shot && ai->timer_Update && ai->timer_Update->IsBusy() && f > 40) {
+      // The telegraph well under way: the line half drawn, or the disc half grown.
+      GameObject* sign = ai->_AttackIndicatorParent ? ai->_AttackIndicatorParent
+                                                    : (ai->_AttackCollider ? ai->_AttackCollider->gameObject() : nullptr);
+      const Vec3 grown = sign ? sign->transform()->localScale() : Vec3(0);
+      if (!shot && std::max(grown.x, grown.z) > 2.5f) {
         Shot(c.shot);
         shot = true;
       }
@@ -249,13 +257,21 @@ TEST_F(HuntPlay, ADartKilledDeerIsClearedAfterTheDartsStay) {
   auto* button = First<Player_Gun_Shoot_Button>(session->world());
   ASSERT_NE(button, nullptr);
   float killedAt = -1;
+  bool dartShot = false;
   for (int f = 0; f < 60 * 20 && killedAt < 0; ++f) {
     if (f % 60 == 0) PlaceKeeper(deer->transform()->position() - Vec3(0, 0, 6));
     Vec2 p(0);
     const bool tap = f % 60 == 30 && button->_Button->activeInHierarchy();
     if (tap) p = button->_Button->GetComponent<RectTransform>()->ScreenRect().center();
     Frame(tap ? &p : nullptr);
-    if (f % 60 == 40) Shot("dart_in_flight");
+    if (!dartShot)
+      if (GameObject* clones = Static_Events::Game_Play_Events.Get_CloneParent())
+        for (Transform* t : clones->transform()->children())
+          if (auto* b = t->gameObject()->GetComponent<Bullet_Info>(); b && b->IsFlying() && !dartShot &&
+                                                                  b->_Timer < 0.9f) {
+            Shot("dart_in_flight");
+            dartShot = true;
+          }
     if (deer->IsDead()) killedAt = Now();
   }
   ASSERT_GT(killedAt, 0) << "no dart felled the deer in 20 s";
