@@ -109,3 +109,25 @@ TEST_F(WeaponSwitchTest, CollectedAnimalJumpsShrinksAndMovesWithTheKeeper) {
 }
 
 }  // namespace
+
+namespace {
+
+// The damage upgrade changes the keeper's damage in its player data; the next hit uses it.
+TEST_F(HuntFixture, TheKeepersCurrentDamageIsWhatAHitTakes) {
+  struct Case {
+    int damage;
+    int left;
+  } cases[] = {{1, 2}, {2, 1}, {3, 0}, {5, -2}};
+  int id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    player.Damage = c.damage;
+    Animal_Parts e = Animal(Species(++id, &bat, 3));
+    Enter(e);
+    EXPECT_EQ(e.health->_Health, c.left) << "damage past the remaining health goes below zero";
+    EXPECT_EQ(e.health->IsDead(), c.left <= 0);
+    Step(0.4f);
+  }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "App/Session.h"
 #include "App/Window.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -21,16 +22,15 @@
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
-#include "Engine/Physics/Collider.h"
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
 #include "GamePlay/Bullet/Bullet_Info.h"
-#include "Static_Events.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Character/Character_HealthInfo.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
 #include "GameSetting_ScriptableObject.h"
+#include "Static_Events.h"
 #include "TestUtil.h"
 
 namespace {
@@ -221,8 +221,9 @@ TEST_F(HuntPlay, TigerChargeAndElephantStrikeHurtTheKeeperAndFreezeItsInput) {
     for (int f = 0; f < 60 * 8 && hitAt < 0; ++f) {
       Frame();
       // The telegraph well under way: the line half drawn, or the disc half grown.
-      GameObject* sign = ai->_AttackIndicatorParent ? ai->_AttackIndicatorParent
-                                                    : (ai->_AttackCollider ? ai->_AttackCollider->gameObject() : nullptr);
+      GameObject* sign = ai->_AttackIndicatorParent
+                             ? ai->_AttackIndicatorParent
+                             : (ai->_AttackCollider ? ai->_AttackCollider->gameObject() : nullptr);
       const Vec3 grown = sign ? sign->transform()->localScale() : Vec3(0);
       if (!shot && std::max(grown.x, grown.z) > 2.5f) {
         Shot(c.shot);
@@ -267,8 +268,8 @@ TEST_F(HuntPlay, ADartKilledDeerIsClearedAfterTheDartsStay) {
     if (!dartShot)
       if (GameObject* clones = Static_Events::Game_Play_Events.Get_CloneParent())
         for (Transform* t : clones->transform()->children())
-          if (auto* b = t->gameObject()->GetComponent<Bullet_Info>(); b && b->IsFlying() && !dartShot &&
-                                                                  b->_Timer < 0.9f) {
+          if (auto* b = t->gameObject()->GetComponent<Bullet_Info>();
+              b && b->IsFlying() && !dartShot && b->_Timer < 0.9f) {
             Shot("dart_in_flight");
             dartShot = true;
           }
