@@ -40,6 +40,7 @@ namespace {
 constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
+constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -161,7 +162,6 @@ bool Autoplay::Choose() {
       return true;
     }
   }
-  if (ChooseHunt()) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -177,6 +177,9 @@ bool Autoplay::Choose() {
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
   GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p); });
+  // While the locks wait for resources, animals are hunted as they come near; with nothing
+  // asked for, the hunt goes anywhere.
+  if (ChooseHunt(prop ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -373,9 +376,12 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   return best;
 }
 
-bool Autoplay::ChooseHunt() {
+bool Autoplay::ChooseHunt(float range) {
   Animal_Communicator* prey = ChooseAnimal();
   if (!prey) return false;
+  // A chase once begun goes on; a new one starts only within `range`.
+  const bool chasing = goal_ == Goal::Hunt && target_ == prey->gameObject();
+  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range) return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
     closeTime_ = 0;

@@ -3,10 +3,11 @@
 // at the scene, picks what to do and feeds Input. It never calls game code.
 //
 // Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
-// affordable upgrade at the keeper's board; hunt the nearest wild animal of a species the
+// affordable upgrade at the keeper's board; walk to the nearest standing prop that yields what
+// a lock asks for and stand there until it falls; hunt the nearest wild animal of a species the
 // keeper may still carry (cutting off fleeing ones, keeping clear of an attacker that is
-// telegraphing, tapping the shoot button at a strong animal); otherwise walk to the nearest
-// standing prop and stand there until it falls.
+// telegraphing, tapping the shoot button at a strong animal): any animal when the locks ask for
+// nothing a prop yields, else those that come near; otherwise any standing prop.
 #pragma once
 
 #include <string>
@@ -65,7 +66,7 @@ class Autoplay {
   // itself, and the shoot button.
   Animal_Communicator* ChooseAnimal() const;
   bool Full(const Animal_Data_ScriptableObject* species) const;
-  bool ChooseHunt();
+  bool ChooseHunt(float range);
   void FeedHunt();
   const Animal_Communicator* Telegraphing(const Vec3& near, float radius) const;
   void TapScreen(const Vec2& pixel);

@@ -207,3 +207,28 @@ TEST_F(MeleeWeaponTest, GuideArrowHidesWithinOneUnitOfItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fighter felled in the middle of its attack lies still, and comes back from its pool ready
+// to attack again.
+TEST_F(AttackTest, AFighterFelledMidAttackDoesNotChargeAndRespawnsReady) {
+  Animal_Parts t;
+  auto* ai = Fighter<Line_Attack_Animal_Intelligence>(&t);
+  ai->_GenericTriggerEnters[0]->Trigger_Enter_Event(hurt->gameObject());
+  Step(1.05f);  // telegraphing
+  t.health->Damage(10, nullptr);
+  Step(1.1f);
+  EXPECT_FALSE(ai->CanDamage) << "a body does not charge";
+  Touch(ai);
+  EXPECT_EQ(hurt->_Health, 5);
+
+  t.root->SetActive(false);  // back to the pool, and out again
+  t.health->ResetMe();
+  t.root->SetActive(true);
+  EXPECT_FALSE(ai->IsAttackMode());
+  ai->_GenericTriggerEnters[0]->Trigger_Enter_Event(hurt->gameObject());
+  EXPECT_TRUE(ai->IsAttackMode()) << "it attacks in its new life";
+}
+
+}  // namespace
