@@ -350,7 +350,8 @@ bool IsTelegraphing(const Attack_Animal_Intelligence* ai) {
 
 bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
   for (const Animal_Counter_UI_Panel_Info* p : panels_)
-    if (p->_AnimalData_ScriptableObject == species && !p->gameObject()->isTemplate()) return p->_Max_Image && p->_Max_Image->gameObject()->activeSelf();
+    if (p->_AnimalData_ScriptableObject == species && !p->gameObject()->isTemplate())
+      return p->_Max_Image && p->_Max_Image->gameObject()->activeSelf();
   return false;
 }
 
@@ -381,7 +382,8 @@ bool Autoplay::ChooseHunt(float range) {
   if (!prey) return false;
   // A chase once begun goes on; a new one starts only within `range`.
   const bool chasing = goal_ == Goal::Hunt && target_ == prey->gameObject();
-  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range) return false;
+  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range)
+    return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
     closeTime_ = 0;
