@@ -47,12 +47,13 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
   double median = 0, p99 = 0, allocs = 0;
+  int allocatingFrames = 0;
 };
 
-Figures Sorted(std::vector<double>& us, long news) {
+Figures Sorted(std::vector<double>& us, long news, int allocatingFrames) {
   std::sort(us.begin(), us.end());
   return {us[us.size() / 2], us[us.size() * 99 / 100],
-          static_cast<double>(news) / static_cast<double>(us.size())};
+          static_cast<double>(news) / static_cast<double>(us.size()), allocatingFrames};
 }
 
 void Step(Session& s) {
@@ -101,12 +102,15 @@ int main() {
   long news = gNews.load();
   int rebuildsBefore = 0;
   for (auto* s : skins) rebuildsBefore += s->_Rebuilds;
+  int allocating = 0;
   for (int i = 0; i < frames; ++i) {
+    const long before = gNews.load();
     const auto t0 = Clock::now();
     Step(session);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    allocating += gNews.load() != before;
   }
-  const Figures on = Sorted(us, gNews.load() - news);
+  const Figures on = Sorted(us, gNews.load() - news, allocating);
   int rebuilds = -rebuildsBefore;
   for (auto* s : skins) rebuilds += s->_Rebuilds;
   const PhysicsWorld::Stats stats = world.Service<PhysicsWorld>().stats();
@@ -126,21 +130,25 @@ int main() {
   for (auto* s : skins) s->SetEnabled(false);
   us.clear();
   news = gNews.load();
+  allocating = 0;
   for (int i = 0; i < frames; ++i) {
+    const long before = gNews.load();
     const auto t0 = Clock::now();
     Step(session);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    allocating += gNews.load() != before;
   }
-  const Figures off = Sorted(us, gNews.load() - news);
+  const Figures off = Sorted(us, gNews.load() - news, allocating);
 
   const double n = std::max<size_t>(skins.size(), 1);
   std::printf("wild area at full population, bot hunting, %d frames per row\n", frames);
   std::printf("animals %d, objects %zu, colliders %d, broadphase pairs %d, touching %d\n", animals, objects,
               stats.colliders, stats.broadphasePairs, stats.touchingPairs);
-  std::printf("%-40s %10s %10s %14s\n", "", "median us", "p99 us", "allocs/frame");
-  std::printf("%-40s %10.1f %10.1f %14.3f\n", "frame, body colliders following", on.median, on.p99,
-              on.allocs);
-  std::printf("%-40s %10.1f %10.1f %14.3f\n", "frame, body colliders still", off.median, off.p99, off.allocs);
+  std::printf("%-34s %10s %10s %13s %18s\n", "", "median us", "p99 us", "allocs/frame", "frames allocating");
+  std::printf("%-34s %10.1f %10.1f %13.3f %18d\n", "frame, body colliders following", on.median, on.p99,
+              on.allocs, on.allocatingFrames);
+  std::printf("%-34s %10.1f %10.1f %13.3f %18d\n", "frame, body colliders still", off.median, off.p99,
+              off.allocs, off.allocatingFrames);
   std::printf("body follow, own time per animal per frame: %.3f us (median of %zu animals' pass)\n",
               skinUs[skinUs.size() / 2] / n, skins.size());
   std::printf("body follow, frame difference per animal: %.3f us\n", (on.median - off.median) / n);
