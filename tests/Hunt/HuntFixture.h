@@ -20,6 +20,7 @@
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Intelligence.h"
 #include "GamePlay/Animal/Animal_Movement.h"
+#include "GamePlay/Animal/Deer/Deer_HealthInfo.h"
 #include "GamePlay/Animal/Rabbit/Rabbit_HealthInfo.h"
 #include "GamePlay/Character/Character_Animal_Collection_Handler.h"
 #include "GamePlay/Character/Character_Communicator.h"

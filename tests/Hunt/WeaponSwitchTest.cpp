@@ -131,3 +131,37 @@ TEST_F(HuntFixture, TheKeepersCurrentDamageIsWhatAHitTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deer that survives a hit bolts, flashes and cannot be touched for half a second; a rabbit
+// that survives sits still for a second.
+TEST_F(HuntFixture, SurvivorsReactBySpecies) {
+  Animal_Parts d = Animal<Deer_HealthInfo>(Species(1, &bat, 2));
+  auto* deer = static_cast<Deer_HealthInfo*>(d.health);
+  deer->_TimerUpdate = d.root->AddComponent<Timer_Update>();
+  deer->_Canvas = world.CreateObject("Health_Display", d.root->transform());
+  deer->_Canvas->SetActive(false);
+  Enter(d);
+  EXPECT_FALSE(d.body->activeSelf()) << "untouchable while it flashes";
+  EXPECT_TRUE(deer->_Canvas->activeSelf()) << "its health shows from the first hit";
+  EXPECT_TRUE(d.communicator->Pub_AnimalMovement->_Running) << "it bolts";
+  Step(0.45f);
+  EXPECT_FALSE(d.body->activeSelf());
+  Step(0.1f);
+  EXPECT_TRUE(d.body->activeSelf());
+  Enter(d);
+  EXPECT_TRUE(deer->IsDead()) << "hit again once it can be touched";
+
+  Animal_Parts r = Animal(Species(2, &net, 2));
+  Enter(r);
+  Animal_Movement* m = r.communicator->Pub_AnimalMovement;
+  EXPECT_TRUE(m->IsBusy()) << "the rabbit's one-second pause";
+  Step(0.95f);
+  EXPECT_TRUE(m->IsBusy());
+  Step(0.1f);
+  EXPECT_FALSE(m->IsBusy());
+  EXPECT_TRUE(r.body->activeSelf()) << "a rabbit stays touchable";
+}
+
+}  // namespace
