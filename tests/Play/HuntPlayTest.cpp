@@ -194,8 +194,8 @@ TEST_F(HuntPlay, AtTheCarryingLimitTheBadgeShowsAndNoHitLands) {
   EXPECT_EQ(GameData::Get_Animal(kRabbit), 3);
 }
 
-// Waits for the keeper's health to drop, holding it in front of the attacker; returns the
-// frame time of the hit, or -1.
+// The keeper stands still in front of a fighter that has just sensed it: the fighter's attack
+// takes the species' damage, and input stays frozen for half a second.
 TEST_F(HuntPlay, TigerChargeAndElephantStrikeHurtTheKeeperAndFreezeItsInput) {
   const std::string save = ScratchPath("hunt_attack.db");
   Open(save, false);
