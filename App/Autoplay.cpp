@@ -27,6 +27,8 @@
 #include "GamePlay/Animal/Animal_Detector.h"
 #include "GamePlay/Animal_Waypoint_Manager.h"
 #include "GamePlay/Character/Character_Arrow_Handler.h"
+#include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
+#include "Engine/UI/Image.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Movement.h"
@@ -53,6 +55,7 @@ namespace {
 constexpr int kFinger = 7;             // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
+constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
 
 float FlatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -74,6 +77,7 @@ void Autoplay::Scan() {
   tutorials_.clear();
   levelGates_.clear();
   producers_.clear();
+  panels_.clear();
   shoot_ = nullptr;
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
@@ -92,6 +96,7 @@ void Autoplay::Scan() {
       else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
       else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
       else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
+      else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp)) panels_.push_back(panel);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -192,7 +197,6 @@ bool Autoplay::Choose() {
     }
   }
   if (ChooseCageUpgrade()) return true;
-  if (ChooseHunt()) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -208,6 +212,9 @@ bool Autoplay::Choose() {
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
   GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  // While the locks wait for resources, animals are hunted as they come near; with nothing
+  // asked for, the hunt goes anywhere.
+  if (ChooseHunt(prop ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -493,14 +500,22 @@ bool IsTelegraphing(const Attack_Animal_Intelligence* ai) {
 }
 }  // namespace
 
+bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
+  for (const Animal_Counter_UI_Panel_Info* p : panels_)
+    if (p->_AnimalData_ScriptableObject == species && !p->gameObject()->isTemplate())
+      return p->_Max_Image && p->_Max_Image->gameObject()->activeSelf();
+  return false;
+}
+
 Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
-    // A species carried to its limit is not hunted (the zone would refuse it anyway).
-    if (!pm || !pm->_AnimalData || pm->_AnimalData->IsMax()) continue;
+    // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
+    // counter shows its "full" image, as the player sees it.
+    if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
@@ -514,9 +529,13 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   return best;
 }
 
-bool Autoplay::ChooseHunt() {
+bool Autoplay::ChooseHunt(float range) {
   Animal_Communicator* prey = ChooseAnimal();
   if (!prey) return false;
+  // A chase once begun goes on; a new one starts only within `range`.
+  const bool chasing = goal_ == Goal::Hunt && target_ == prey->gameObject();
+  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range)
+    return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
     closeTime_ = 0;
