@@ -8,6 +8,7 @@
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Character/Character_Movement.h"
@@ -21,9 +22,11 @@
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Generic_Trigger_Enter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
@@ -31,13 +34,11 @@
 #include "GamePlay/Upgrade_Room_Manager.h"
 
 namespace {
-constexpr int kFinger = 7;             // any finger id the player is not using
+constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
 
 void Autoplay::Scan() {
@@ -52,29 +53,23 @@ void Autoplay::Scan() {
   counters_.clear();
   cages_.clear();
   cageBoards_.clear();
+  tutorials_.clear();
+  levelGates_.clear();
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
-      if (auto* m = dynamic_cast<Character_Movement*>(comp))
-        keeper_ = m;
-      else if (auto* cam = dynamic_cast<Camera*>(comp))
-        camera_ = camera_ ? camera_ : cam;
-      else if (auto* p = dynamic_cast<Prop_Handler*>(comp))
-        props_.push_back(p);
-      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp))
-        piles_.push_back(pile);
-      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp))
-        locks_.push_back(lock);
-      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp))
-        buttons_.push_back(b);
-      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp))
-        rooms_.push_back(r);
-      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp))
-        counters_.push_back(cc);
-      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp))
-        cages_.push_back(cage);
-      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp))
-        cageBoards_.push_back(board);
+      if (auto* m = dynamic_cast<Character_Movement*>(comp)) keeper_ = m;
+      else if (auto* cam = dynamic_cast<Camera*>(comp)) camera_ = camera_ ? camera_ : cam;
+      else if (auto* p = dynamic_cast<Prop_Handler*>(comp)) props_.push_back(p);
+      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp)) piles_.push_back(pile);
+      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
+      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
+      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
+      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
+      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -100,8 +95,7 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() &&
-         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
 }
 
 bool Autoplay::Choose() {
@@ -119,8 +113,8 @@ bool Autoplay::Choose() {
     }
     return best;
   };
-  if (GameObject* pile =
-          nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
+  if (ChooseTutorialGoal()) return true;
+  if (GameObject* pile = nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
     target_ = pile;
@@ -135,8 +129,7 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
-      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -189,8 +182,8 @@ bool Autoplay::Choose() {
     const Prop_Data_ScriptableObject* kind = p->PropType();
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
-  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p); });
-  if (!prop) prop = nearest(props_, [](Prop_Handler* p) { return !p->IsComplete(); });
+  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
     goal_ = Goal::Prop;
@@ -201,6 +194,49 @@ bool Autoplay::Choose() {
   goal_ = Goal::None;
   target_ = nullptr;
   SetActivity("idle", nullptr);
+  return false;
+}
+
+bool Autoplay::ChooseTutorialGoal() {
+  GameObject* wanted = nullptr;
+  for (Tutorial_Manager* tm : tutorials_)
+    if (tm->isActiveAndEnabled() && tm->GuideTarget()) wanted = tm->GuideTarget();
+  if (!wanted || !wanted->activeInHierarchy()) return false;
+  if (auto* prop = wanted->GetComponent<Prop_Handler>()) {
+    if (prop->IsComplete()) return false;
+    if (goal_ != Goal::Prop || target_ != wanted) ++stats_.propsVisited;
+    goal_ = Goal::Prop;
+    target_ = wanted;
+    SetActivity("tutorial prop ", wanted);
+    return true;
+  }
+  auto* lock = wanted->GetComponent<Locked_Handler>();
+  if (!lock) lock = wanted->GetComponentInChildren<Locked_Handler>();
+  if (lock && lock->gameObject()->activeInHierarchy() && LockAffordable(lock)) {
+    if (goal_ != Goal::Lock || target_ != lock->gameObject()) ++stats_.locksVisited;
+    goal_ = Goal::Lock;
+    target_ = lock->gameObject();
+    SetActivity("tutorial lock ", lock->gameObject());
+    return true;
+  }
+  return false;  // a step the bot does by playing on (gathering for the lock, hunting, ...)
+}
+
+bool Autoplay::BehindLevelGate(const Prop_Handler* prop) const {
+  const Vec3 p = prop->transform()->position();
+  for (const Level_Locked_Handler* gate : levelGates_) {
+    bool blocked = false;
+    for (const GameObject* barrier : gate->_UnlockObjects) blocked |= barrier && barrier->activeInHierarchy();
+    if (!blocked) continue;
+    // The area is the gate's fenced floor: the first plane mesh under the gate.
+    const GameObject* floor = gate->gameObject()->transform()->childCount() > 0
+                                  ? gate->gameObject()->transform()->GetChild(0)->gameObject()
+                                  : nullptr;
+    const MeshRenderer* mesh = floor ? floor->GetComponent<MeshRenderer>() : nullptr;
+    if (!mesh) continue;
+    const Vec3 c = floor->transform()->position();
+    if (std::abs(p.x - c.x) <= mesh->size.x * 0.5f && std::abs(p.z - c.z) <= mesh->size.z * 0.5f) return true;
+  }
   return false;
 }
 
@@ -224,11 +260,10 @@ void Autoplay::Feed() {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep =
-        target_ && target_->activeInHierarchy() &&
-        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
-         (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
-          CustomersHeadingToCounter(counters_.front())));
+    const bool keep = target_ && target_->activeInHierarchy() &&
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
+                       (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+                        CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -243,15 +278,9 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop:
-      Steer(target_->transform()->position(), 1.7f);
-      break;
-    case Goal::Pile:
-      Steer(target_->transform()->position(), 0.3f);
-      break;
-    case Goal::Lock:
-      Steer(target_->transform()->position(), 0.6f);
-      break;
+    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
+    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
+    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
       if (button && button->gameObject()->activeInHierarchy()) {
@@ -271,18 +300,10 @@ void Autoplay::Feed() {
       }
       break;
     }
-    case Goal::Cage:
-      Steer(target_->transform()->position(), 0.8f);
-      break;
-    case Goal::Serve:
-      Steer(target_->transform()->position(), 0.4f);
-      break;
-    case Goal::CageUpgrade:
-      FeedCageUpgrade();
-      break;
-    case Goal::None:
-      ReleaseFinger();
-      break;
+    case Goal::Cage: Steer(target_->transform()->position(), 0.8f); break;
+    case Goal::Serve: Steer(target_->transform()->position(), 0.4f); break;
+    case Goal::CageUpgrade: FeedCageUpgrade(); break;
+    case Goal::None: ReleaseFinger(); break;
   }
 }
 
@@ -303,10 +324,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f)
-    stuckTime_ += dt;
-  else
-    stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;

@@ -24,6 +24,8 @@ class Camera;
 class Environment_Cash_Counter;
 class Animal_Capture_Place_Handler;
 class Cage_Upgrade_Handler;
+class Tutorial_Manager;
+class Level_Locked_Handler;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -53,6 +55,10 @@ class Autoplay {
   void ReleaseFinger();
   void Tap(const Vec3& world);
   bool LockAffordable(const Locked_Handler* lock) const;
+  // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
+  bool ChooseTutorialGoal();
+  // Whether a prop stands inside a level area that has not opened yet (out of reach).
+  bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
   // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
@@ -81,6 +87,8 @@ class Autoplay {
   std::vector<Environment_Cash_Counter*> counters_;
   std::vector<Animal_Capture_Place_Handler*> cages_;
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
+  std::vector<Tutorial_Manager*> tutorials_;
+  std::vector<Level_Locked_Handler*> levelGates_;
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;

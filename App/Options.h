@@ -1,4 +1,6 @@
-// What the command line asked for; shared by the run modes of the executable.
+// What the command line asked for, and the parser that fills it; shared by the run modes of
+// the executable. The parser only reads its arguments (tests and the fuzzer call it freely);
+// CheckScreenshotPath is the one start-up check that touches the file system.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +9,38 @@
 struct AppOptions {
   bool headless = false;
   bool autoplay = false;
-  float seconds = -1.0f;       // stop after this much game time; < 0 runs until quit
+  float seconds = -1.0f;  // stop after this much game time; < 0 runs until quit
   uint32_t seed = 1;
   std::string savePath;        // settings store file; empty: the user's data directory
   std::string contentDir;      // authored data; empty: the repository's Content/
   std::string screenshotPath;  // write a PNG after `screenshotAt` seconds of game time
   float screenshotAt = 0.0f;
-  float speed = 1.0f;          // game-time multiplier of headless runs
+  float speed = 1.0f;  // game-time multiplier of headless runs
   std::string scene = "Loading";
-  bool navDebug = false;       // draw the navigation mesh and agent paths
+  bool navDebug = false;  // draw the navigation mesh and agent paths
+  std::string analytics;  // analytics file; empty: analytics.jsonl beside the save; "off": none
   int width = 540;
   int height = 960;
 };
+
+// Bounds of the numeric options: a run must end, and a frame must move game time forward.
+constexpr double kMaxRunSeconds = 1e6;
+constexpr double kMinSpeed = 0.01;
+constexpr double kMaxSpeed = 100.0;
+constexpr int kMaxScreenSide = 8192;
+// Game time of a headless run without --seconds.
+constexpr double kDefaultHeadlessSeconds = 5.0;
+
+enum class ParseResult { kRun, kHelp, kError };
+
+// Parses argv[1..argc) into `options` (which holds the defaults on entry). On kError,
+// `error` names the option at fault and says why ("--seed: '7.9' is not a whole number").
+// A value that starts with "--" is never taken as the value of the option before it.
+ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* options, std::string* error);
+
+// The screenshot file can be written: its directory exists or is created now, and a file can
+// be made in it; the path is not a directory. False with the reason in `error`.
+bool CheckScreenshotPath(const std::string& path, std::string* error);
+
+// The --help text.
+const char* UsageText();

@@ -13,6 +13,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Content.h"
+#include "Engine/Services/Analytics.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
 
@@ -35,6 +36,7 @@ Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
   world_.reset();  // components may still save while they are torn down
+  Analytics::SetSink(nullptr);  // writes what is still queued
   if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
   store_.reset();
 }
@@ -48,6 +50,7 @@ int Session::Start() {
     return 3;
   }
   SettingsStore::SetCurrent(store_.get());
+  Analytics::ConfigureForRun(options_.analytics, savePath);
 
   world_ = std::make_unique<World>();
   world_->Seed(options_.seed);
@@ -168,7 +171,7 @@ int Session::RunHeadless() {
 int Session::Run() {
   if (!options_.headless && HasDisplay()) {
     world_->Service<AudioSystem>().OpenMixer();
-    return RunWindow(*world_, options_, [this](float dt) { StepFrame(dt); });
+    return RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
   }
   const int rc = RunHeadless();
   if (fallback_ && rc == 0) Log::Info("screenshot: %s", options_.screenshotPath.c_str());

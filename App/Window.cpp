@@ -35,7 +35,7 @@ bool CaptureDefaultFramebuffer(int width, int height, const std::string& path) {
 
 }  // namespace
 
-int RunWindow(World& world, const AppOptions& opts, std::function<void(float dt)> stepFrame) {
+int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)> stepFrame) {
   GameWindow window;
   if (!window.Open("Wildkeeper", opts.width, opts.height, false)) return 1;
   Renderer& renderer = world.Service<Renderer>();
@@ -53,14 +53,18 @@ int RunWindow(World& world, const AppOptions& opts, std::function<void(float dt)
     }
     const int w = window.drawableWidth(), h = window.drawableHeight();
     renderer.SetScreenSize(w, h);
-    if (!window.paused() && stepFrame) stepFrame(dt);
+    if (!window.paused() && stepFrame && !stepFrame(dt)) {
+      status = 2;  // a content error ends the run; the world is left half-built, so nothing is drawn
+      break;
+    }
     renderer.Render(world, w, h);
     if (!shotTaken && world.time().time >= opts.screenshotAt) {
       shotTaken = true;
       if (!CaptureDefaultFramebuffer(w, h, opts.screenshotPath)) status = 1;
     }
     window.Present();
-    if (opts.seconds >= 0 && world.time().time + 1e-6 >= opts.seconds) break;  // --seconds ends a window run too
+    if (opts.seconds >= 0 && world.time().time + 1e-6 >= opts.seconds)
+      break;  // --seconds ends a window run too
     const int target = world.time().targetFrameRate;
     const int fps = window.paused() ? kPausedFrameRate : (target > 0 ? target : 60);
     dt = std::min(static_cast<float>(window.WaitForNextFrame(fps)), kMaxFrameTime);

@@ -12,8 +12,9 @@ class World;
 // each frame pumps input, calls stepFrame(dt) unless the window lost focus, renders and paces
 // to Time::targetFrameRate() (60 when unset). Nothing is drawn while minimised or hidden.
 // With opts.screenshotPath set, the frame at opts.screenshotAt seconds of game time is also
-// written as a PNG. Returns the process exit status.
-int RunWindow(World& world, const AppOptions& opts, std::function<void(float dt)> stepFrame);
+// written as a PNG. A stepFrame that returns false (a content error, already reported) closes
+// the window and the run exits 2. Returns the process exit status.
+int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)> stepFrame);
 
 // Renders the world's current state offscreen at width x height and writes a PNG. Opens an
 // invisible offscreen GL context (no display server needed) when no window is open.

@@ -1,12 +1,15 @@
 // Render benchmark: frames per second of the showcase scene at 540 x 960 offscreen, beside a
 // clear-only frame in the same run, with the draw calls per frame; and the same scene with a
-// crowd of extra models to show that batching keeps the call count flat.
+// crowd of extra models to show that batching keeps the call count flat. Then the UI of the
+// gameplay scene: the per-frame input pass with no finger down and with one finger dragging,
+// and the canvas drawing pass.
 //
 //   bench_render                          run the benchmarks
 //   bench_render --screenshot FILE        write the showcase as a PNG and exit
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,11 +17,16 @@
 
 #include "App/Window.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/GameWindow.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Render/ModelRenderer.h"
 #include "Engine/Render/RenderTarget.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "Engine/UI/CanvasPass.h"
+#include "Engine/UI/UISystem.h"
 
 namespace {
 
@@ -49,8 +57,9 @@ struct Stage {
     for (int c = 0; c < copiesPerModel; ++c)
       for (size_t i = 0; i < originals.size(); ++i) {
         GameObject* copy = Instantiate(originals[i]);
-        copy->transform()->SetPosition(Vec3(-12.0f + static_cast<float>(i % 8) * 3.2f, 0,
-                                            18.0f + static_cast<float>(c * 3 + static_cast<int>(i / 8)) * 4.0f));
+        copy->transform()->SetPosition(
+            Vec3(-12.0f + static_cast<float>(i % 8) * 3.2f, 0,
+                 18.0f + static_cast<float>(c * 3 + static_cast<int>(i / 8)) * 4.0f));
         ++added;
       }
     world->Step(1.0f / 60);
@@ -78,13 +87,18 @@ void Frame(benchmark::State& state, bool clearOnly) {
       r.Render(*s.world, kWidth, kHeight);
     glFinish();  // the frame counts only once the rasteriser is done with it
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = r.stats().drawCalls;
   state.counters["instances"] = r.stats().instances;
 }
 
-void BM_ClearOnly(benchmark::State& state) { Frame(state, true); }
-void BM_Showcase(benchmark::State& state) { Frame(state, false); }
+void BM_ClearOnly(benchmark::State& state) {
+  Frame(state, true);
+}
+void BM_Showcase(benchmark::State& state) {
+  Frame(state, false);
+}
 void BM_ShowcaseWithCrowd(benchmark::State& state) {
   static int added = TheStage().ok ? TheStage().AddCrowd(8) : 0;
   state.counters["extra_models"] = added;
@@ -94,6 +108,81 @@ void BM_ShowcaseWithCrowd(benchmark::State& state) {
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Showcase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ShowcaseWithCrowd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The gameplay scene's HUD, loaded after the showcase stage (so it is the current World).
+struct UiStage {
+  std::unique_ptr<SettingsStore> store;
+  std::unique_ptr<World> world;
+  UiStage() {
+    TheStage();  // the GL stage first: the World made last is the current one
+    const std::string save = "/tmp/wk_bench_render_ui.db";
+    std::remove(save.c_str());
+    std::remove((save + "-wal").c_str());
+    store = std::make_unique<SettingsStore>(save);
+    SettingsStore::SetCurrent(store.get());
+    world = std::make_unique<World>();
+    auto& db = world->Service<AssetDatabase>();
+    db.SetRoot(std::string(WK_SOURCE_DIR) + "/Content");
+    world->Service<PhysicsWorld>().LoadLayers(db);
+    Input::SetScreenSize(kWidth, kHeight);
+    db.LoadScene(*world, "GamePlay");
+    for (int f = 0; f < 10; ++f) {
+      Input::BeginFrame();
+      world->Step(1.0f / 60);
+    }
+  }
+};
+
+UiStage& TheUiStage() {
+  static UiStage stage;
+  return stage;
+}
+
+void BM_UIInputNoTouch(benchmark::State& state) {
+  UISystem& ui = TheUiStage().world->Service<UISystem>();
+  for (auto _ : state) {
+    Input::BeginFrame();
+    ui.ProcessInput();
+  }
+  state.counters["canvases"] = static_cast<double>(ui.canvases().size());
+}
+
+void BM_UIInputDrag(benchmark::State& state) {
+  UISystem& ui = TheUiStage().world->Service<UISystem>();
+  const Vec2 start(kWidth * 0.5f, kHeight * 0.3f);
+  Input::BeginFrame();
+  Input::FeedTouch(1, 0, start);
+  ui.ProcessInput();
+  float t = 0;
+  for (auto _ : state) {
+    Input::BeginFrame();
+    t += 0.05f;
+    Input::FeedTouch(1, 1, start + Vec2(std::cos(t), std::sin(t)) * 60.0f);
+    ui.ProcessInput();
+  }
+  Input::BeginFrame();
+  Input::FeedTouch(1, 3, start);
+  ui.ProcessInput();
+}
+
+void BM_UIDraw(benchmark::State& state) {
+  Stage& s = TheStage();
+  if (!s.ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  TheUiStage();
+  s.target.Bind();
+  for (auto _ : state) {
+    CanvasPass::Instance().DrawScreen(kWidth, kHeight);
+    glFinish();
+  }
+  state.counters["draw_calls"] = CanvasPass::Instance().lastDrawCalls();
+}
+
+BENCHMARK(BM_UIInputNoTouch)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_UIInputDrag)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_UIDraw)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 

@@ -41,7 +41,7 @@ void AudioSource::StartPending(AudioSystem& s) {
   if (!clip) return;
   mainClip_ = clip;
   mainLoop_ = loop;
-  mainVoice_ = s.Start(this, clip, Gain(1), loop, false, pitch);
+  mainVoice_ = s.Start(this, clip, Gain(1), 1.0f, loop, false, pitch);
   appliedGain_ = Gain(1);
 }
 
@@ -49,31 +49,17 @@ void AudioSource::Stop() {
   pendingPlay_ = false;
   AudioSystem* s = System();
   if (!s) return;
-  if (mainVoice_) s->Stop(mainVoice_);
+  s->StopAll(this);
   mainVoice_ = 0;
   mainClip_ = nullptr;
-  for (OneShot& o : oneShots_) {
-    if (o.voice) s->Stop(o.voice);
-    o.voice = 0;
-  }
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
   if (!oneShot || !registered_) return;
   AudioSystem* s = System();
   if (!s) return;
-  // Keep a slot for every one-shot so disabling the source can stop it; reuse finished ones
-  // first, and when all are busy the oldest is only forgotten, not cut.
-  int slot = -1;
-  for (int i = 0; i < kOneShots && slot < 0; ++i)
-    if (!s->IsPlaying(oneShots_[static_cast<size_t>(i)].voice)) slot = i;
-  if (slot < 0) {
-    slot = nextOneShot_;
-    nextOneShot_ = (nextOneShot_ + 1) % kOneShots;
-  }
-  OneShot& o = oneShots_[static_cast<size_t>(slot)];
-  o.scale = volumeScale;
-  o.voice = s->Start(this, oneShot, Gain(volumeScale), false, true, pitch);
+  // The system keeps every voice with its source, so disabling the source stops this one too.
+  s->Start(this, oneShot, Gain(volumeScale), volumeScale, false, true, pitch);
 }
 
 bool AudioSource::isPlaying() const {
@@ -85,26 +71,23 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::Sync(AudioSystem& s) {
   if (pendingPlay_) StartPending(s);
-  if (!mainVoice_) return;
-  const bool playing = s.IsPlaying(mainVoice_);
-  if (loop != mainLoop_ && playing) {
-    // The mixer fixes looping when a sound starts: restart it with the new mode.
-    s.Stop(mainVoice_);
-    mainLoop_ = loop;
-    mainVoice_ = mainClip_ ? s.Start(this, mainClip_, Gain(1), loop, false, pitch) : 0;
-    appliedGain_ = Gain(1);
-    return;
+  if (mainVoice_) {
+    const bool playing = s.IsPlaying(mainVoice_);
+    if (loop != mainLoop_ && playing) {
+      // The mixer fixes looping when a sound starts: restart it with the new mode.
+      s.Stop(mainVoice_);
+      mainLoop_ = loop;
+      mainVoice_ = mainClip_ ? s.Start(this, mainClip_, Gain(1), 1.0f, loop, false, pitch) : 0;
+      appliedGain_ = Gain(1);
+      return;
+    }
+    if (!playing) mainVoice_ = 0;
   }
-  if (!playing) {
-    mainVoice_ = 0;
-    return;
-  }
+  // One-shots follow a fade too, also when the source's own sound has ended.
   const float g = Gain(1);
   if (g != appliedGain_) {
     appliedGain_ = g;
-    s.SetVolume(mainVoice_, g);
-    for (const OneShot& o : oneShots_)
-      if (o.voice) s.SetVolume(o.voice, Gain(o.scale));
+    s.Relevel(this, g);
   }
 }
 

@@ -2,13 +2,12 @@
 // it played before, looping when `loop` is set); PlayOneShot() adds a sound on top of whatever
 // plays, without touching it. Changes to `volume`, `mute` and `loop` reach playing sounds within
 // the frame, so tweens can fade a source. Everything stops when the source is disabled, its
-// object deactivated or destroyed.
+// object deactivated or destroyed: its own sound and every one-shot, however many overlap.
 //
 // Play() takes effect in the audio pass at the end of the frame's update (isPlaying is true at
 // once), so "play, then set loop" in one frame starts a loop. A missing clip plays nothing.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Engine/Core/Component.h"
@@ -36,11 +35,6 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
-  static constexpr int kOneShots = 16;
-  struct OneShot {
-    uint32_t voice = 0;
-    float scale = 1;
-  };
 
   AudioSystem* System() const;
   float Gain(float scale) const { return mute ? 0.0f : volume * scale; }
@@ -52,7 +46,5 @@ class AudioSource : public Component {
   bool mainLoop_ = false;
   bool pendingPlay_ = false;
   float appliedGain_ = -1;
-  std::array<OneShot, kOneShots> oneShots_{};
-  int nextOneShot_ = 0;
   bool registered_ = false;
 };

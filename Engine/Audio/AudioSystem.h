@@ -1,5 +1,7 @@
 // The audio service: owns the output (SDL2_mixer in window mode, silence otherwise) and keeps
-// a record of what was played, which headless runs log and tests assert on.
+// a record of what was played, which headless runs log and tests assert on. It also knows which
+// source started each playing voice, so a source can stop or re-level all of its sounds, however
+// many one-shots overlap.
 //
 //   world.Service<AudioSystem>().OpenMixer();      // window mode, once at start-up
 //   for (const PlayRecord& r : audio.played()) ...  // "Coin", one-shot, volume 0.8
@@ -46,18 +48,35 @@ class AudioSystem : public EngineSystem {
   const std::vector<PlayRecord>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
-  // Used by AudioSource.
-  uint32_t Start(const AudioSource* source, const AudioClip* clip, float volume, bool loop, bool oneShot, float pitch);
-  void Stop(uint32_t voice) { backend_->Stop(voice); }
-  void SetVolume(uint32_t voice, float v) { backend_->SetVolume(voice, v * master_); }
+  // Voices that sources started and that play now: all of them, or those of `source`.
+  int playingCount(const AudioSource* source = nullptr) const;
+
+  // Used by AudioSource. `scale` is the voice's share of its source's volume (one-shots).
+  uint32_t Start(const AudioSource* source, const AudioClip* clip, float volume, float scale, bool loop,
+                 bool oneShot, float pitch);
+  void Stop(uint32_t voice);
+  // Stops every voice `source` started.
+  void StopAll(const AudioSource* source);
+  // Sets every voice of `source` to gain * its scale.
+  void Relevel(const AudioSource* source, float gain);
   bool IsPlaying(uint32_t voice) const { return voice && backend_->IsPlaying(voice); }
   void AddSource(AudioSource* s);
   void RemoveSource(AudioSource* s);
 
  private:
   static constexpr size_t kMaxRecords = 4096;
+  // Every voice each output can play at once (both have 64), with room for voices that ended
+  // this frame and are dropped at its end.
+  static constexpr size_t kVoiceTable = 128;
+  struct Voice {
+    uint32_t id;
+    const AudioSource* source;
+    float scale;
+  };
+  void DropFinished();
 
   std::unique_ptr<AudioBackend> backend_;
+  std::vector<Voice> voices_;
   bool mixer_ = false;
   float master_ = 1.0f;
   std::vector<PlayRecord> played_;

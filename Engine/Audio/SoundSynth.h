@@ -10,7 +10,8 @@
 //                "vibrato": [rate Hz, depth semitones], "repeat": [count, interval s]}]}
 //
 // The result is normalised so its loudest sample meets "volume"; a looping sound is made
-// to end where it starts ("loop": true crossfades its tail into its head).
+// to end where it starts ("loop": true crossfades its tail into its head). A voice repeats at
+// most kMaxRepeat times.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,19 @@
 namespace SoundSynth {
 
 constexpr int kSampleRate = 22050;
+constexpr int kMaxRepeat = 100;
 
-// Returns an error text on a malformed description, empty on success.
-std::string Render(const Json& doc, std::vector<int16_t>& out);
+// What is wrong with a description: the field (as "voices[1].repeat", empty for the whole
+// sound) and the reason. An empty reason means nothing is wrong.
+struct Problem {
+  std::string field;
+  std::string what;
+  bool ok() const { return what.empty(); }
+};
+
+// Checks a description without rendering it and gives the number of samples it renders to.
+Problem Check(const Json& doc, size_t& sampleCount);
+// Renders a description; on a malformed one returns its problem and leaves `out` empty.
+Problem Render(const Json& doc, std::vector<int16_t>& out);
 
 }  // namespace SoundSynth

@@ -5,8 +5,10 @@
 #include FT_FREETYPE_H
 
 #include "Engine/Core/Log.h"
+#include "Engine/Platform/PrepareStats.h"
 
 bool GlyphAtlas::Load(const std::string& fontPath, int pixelSize) {
+  PrepareTimer timer(PrepareStats::glyphs);
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     Log::Error("GlyphAtlas: FreeType did not start");

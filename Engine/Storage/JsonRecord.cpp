@@ -10,7 +10,9 @@ class RecordContext : public LoadContext {
     const std::string f = FieldPath();
     throw std::runtime_error(f.empty() ? what : f + ": " + what);
   }
-  void ResolveObject(const Json&, std::function<void(GameObject*)>) override { Fail("records hold no references"); }
+  void ResolveObject(const Json&, std::function<void(GameObject*)>) override {
+    Fail("records hold no references");
+  }
   void ResolveComponent(const Json&, const char*, std::function<bool(Component*)>,
                         std::function<void(Component*)>) override {
     Fail("records hold no references");
@@ -23,7 +25,8 @@ class RecordContext : public LoadContext {
 
 bool CheckShape(const TypeInfo* type, const Json& v, std::string* error, const std::string& where);
 
-// The stored text must have exactly the members the record writes, at every depth.
+// The stored text must have exactly the members the record writes, at every depth, and
+// every number must read back as itself.
 bool SameShape(const Json& stored, const Json& written, const std::string& where, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = (where.empty() ? "" : where + ": ") + what;
@@ -42,6 +45,9 @@ bool SameShape(const Json& stored, const Json& written, const std::string& where
     if (!stored.is_array() || stored.size() != written.size()) return fail("expected an array");
     for (size_t i = 0; i < written.size(); ++i)
       if (!SameShape(stored[i], written[i], where + "[" + std::to_string(i) + "]", error)) return false;
+  } else if (written.is_number() && stored != written) {
+    // A number that does not fit its member (an int past 32 bits) would be read as another one.
+    return fail(stored.dump() + " does not fit its member");
   }
   return true;
 }

@@ -11,7 +11,8 @@ namespace JsonRecord {
 
 // {"member": value, ...} in registration order; numbers as JSON numbers.
 std::string Write(const TypeInfo* type, const void* record);
-// Fills `record` from text. Fails (returns false with `error`) on malformed JSON, a missing or
+// Fills `record` from text. Fails (returns false with `error`) on malformed JSON, a number that
+// does not fit its member, a missing or
 // unknown member, or a member of the wrong kind; `record` is then left unchanged.
 bool Read(const TypeInfo* type, const std::string& text, void* record, std::string* error);
 

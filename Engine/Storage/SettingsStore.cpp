@@ -1,30 +1,80 @@
-// SQLite-backed settings store with an in-memory mirror and an off-frame checkpointer.
+// SQLite-backed settings store with an in-memory mirror, batches, an off-frame checkpointer
+// and saves that are retried when the file refuses them.
 #include "Engine/Storage/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <thread>
-#include <vector>
 
 #include "Engine/Core/Log.h"
 
 namespace {
 SettingsStore* g_current = nullptr;
 
-void Exec(sqlite3* db, const char* sql, const std::string& path) {
+// WAL frames are copied back into the database after this many commits, and the WAL file is
+// cut back to this size whenever it starts over, so it stays small over hours of play.
+constexpr uint64_t kCommitsPerCheckpoint = 64;
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=1048576";
+// A failing file is not hammered: unsaved keys are retried at most this often.
+constexpr std::chrono::milliseconds kRetryInterval(1000);
+
+void ExecOrThrow(sqlite3* db, const char* sql, const std::string& path) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
     throw StoreError("settings store " + path + ": " + msg);
+  }
+}
+
+std::string Unreadable(const std::string& path, const std::string& why) {
+  return "the settings store " + path + " cannot be read (" + why +
+         "); it is left untouched. Move it aside or pass another --save PATH.";
+}
+
+// Reads every page of the file; an empty string when it is whole.
+std::string CheckWhole(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+  std::string problem;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(st, 0);
+    const std::string line = t ? reinterpret_cast<const char*>(t) : "";
+    if (line != "ok" && problem.empty()) problem = line;
+  }
+  if (rc != SQLITE_DONE && problem.empty()) problem = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  return problem;
+}
+
+void EscapeInto(std::ostringstream& out, const std::string& s) {
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\')
+      out << "\\\\";
+    else if (c == '\n')
+      out << "\\n";
+    else if (c == '\r')
+      out << "\\r";
+    else if (u < 0x20 || u == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out << "\\x" << hex[u >> 4] << hex[u & 15];
+    } else
+      out << c;
   }
 }
 }  // namespace
@@ -46,61 +96,87 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
 }
 
 SettingsStore::SettingsStore(const std::string& path) : path_(path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  // One game per store: a second process writing the same file would overwrite the first
+  // one's progress with its own, so it is refused before it reads anything.
+  lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lockFd_ < 0) throw StoreError("cannot open the settings store " + path + ": " + std::strerror(errno));
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (e == EWOULDBLOCK)
+      throw StoreError(
+          "the settings store " + path +
+          " is in use by another running game; close that one first or pass another --save PATH");
+    throw StoreError("cannot lock the settings store " + path + ": " + std::strerror(e));
+  }
+  auto fail = [this](const std::string& message) {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
-    throw StoreError("cannot open the settings store " + path + ": " + msg);
-  }
+    ::close(lockFd_);
+    lockFd_ = -1;
+    throw StoreError(message);
+  };
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    fail("cannot open the settings store " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
   sqlite3_busy_timeout(db_, 2000);
-  // Read before anything is written, so a file that is not a database is left as it is.
+  // Read the whole file before anything is written, so a file that is not a database, or one
+  // with a damaged page, is reported and left as it is.
   sqlite3_stmt* probe = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(probe);
   sqlite3_finalize(probe);
-  if (rc != SQLITE_ROW) {
-    std::string msg = sqlite3_errmsg(db_);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StoreError("the settings store " + path + " cannot be read (" + msg +
-                     "); it is left untouched. Move it aside or pass another --save PATH.");
-  }
+  if (rc != SQLITE_ROW) fail(Unreadable(path, sqlite3_errmsg(db_)));
+  if (const std::string problem = CheckWhole(db_); !problem.empty())
+    fail(Unreadable(path, "damaged: " + problem));
   try {
-    Exec(db_, "PRAGMA journal_mode=WAL", path);
-    Exec(db_, "PRAGMA synchronous=NORMAL", path);
-    Exec(db_, "PRAGMA wal_autocheckpoint=0", path);
-    Exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", path);
-    Exec(db_,
-         "CREATE TABLE IF NOT EXISTS damaged(key TEXT NOT NULL, value, reason TEXT, at TEXT DEFAULT "
-         "CURRENT_TIMESTAMP)",
-         path);
-  } catch (...) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw;
+    ExecOrThrow(db_, "PRAGMA journal_mode=WAL", path);
+    ExecOrThrow(db_, "PRAGMA synchronous=NORMAL", path);
+    ExecOrThrow(db_, "PRAGMA wal_autocheckpoint=0", path);
+    ExecOrThrow(db_, kJournalSizeLimit, path);
+    ExecOrThrow(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                path);
+    ExecOrThrow(db_,
+                "CREATE TABLE IF NOT EXISTS damaged(key TEXT NOT NULL, value, reason TEXT, at TEXT DEFAULT "
+                "CURRENT_TIMESTAMP)",
+                path);
+  } catch (const StoreError& e) {
+    // A read-only file still opens: the game plays from memory and reports its saves failing.
+    if (sqlite3_db_readonly(db_, "main") != 1) fail(e.what());
   }
 
   sqlite3_stmt* all = nullptr;
-  sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr);
-  while (sqlite3_step(all) == SQLITE_ROW) {
-    const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
-    switch (sqlite3_column_type(all, 1)) {
-      case SQLITE_INTEGER:
-        mirror_[key] = static_cast<int64_t>(sqlite3_column_int64(all, 1));
-        break;
-      case SQLITE_FLOAT:
-        mirror_[key] = sqlite3_column_double(all, 1);
-        break;
-      default: {
-        const unsigned char* t = sqlite3_column_text(all, 1);
-        mirror_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+      const unsigned char* k = sqlite3_column_text(all, 0);
+      const std::string key(k ? reinterpret_cast<const char*>(k) : "",
+                            static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+      switch (sqlite3_column_type(all, 1)) {
+        case SQLITE_INTEGER:
+          mirror_[key] = static_cast<int64_t>(sqlite3_column_int64(all, 1));
+          break;
+        case SQLITE_FLOAT:
+          mirror_[key] = sqlite3_column_double(all, 1);
+          break;
+        default: {
+          const unsigned char* t = sqlite3_column_text(all, 1);
+          mirror_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "",
+                                     static_cast<size_t>(sqlite3_column_bytes(all, 1)));
+        }
       }
     }
   }
   sqlite3_finalize(all);
+  if (rc != SQLITE_DONE) fail(Unreadable(path, sqlite3_errmsg(db_)));
   sqlite3_prepare_v2(
       db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
       -1, &upsert_, nullptr);
+  if (const char* kill = std::getenv("WK_KILL_AFTER_COMMITS"); kill && *kill)
+    killAfterCommits_ = std::strtoull(kill, nullptr, 10);
   StartCheckpointer();
 }
 
@@ -114,12 +190,23 @@ SettingsStore::~SettingsStore() {
     if (checkpointer_->thread.joinable()) checkpointer_->thread.join();
   }
   if (g_current == this) g_current = nullptr;
-  if (inTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (inTransaction_) {
+    batchDepth_ = 1;
+    EndBatch();
+  }
+  if (!unsaved_.empty()) {
+    nextRetry_ = {};
+    RetryUnsaved();
+    if (!unsaved_.empty())
+      Log::Error("settings store %s: %zu values of this run were never saved: %s", path_.c_str(),
+                 unsaved_.size(), lastSaveError_.c_str());
+  }
   sqlite3_finalize(upsert_);
   if (db_) {
     sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
   }
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void SettingsStore::StartCheckpointer() {
@@ -133,13 +220,16 @@ void SettingsStore::StartCheckpointer() {
       return;
     }
     sqlite3_busy_timeout(db, 50);
+    // A connection only finds the WAL once it has read the database; before that a
+    // checkpoint call does nothing and still reports success.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     uint64_t done = 0;
     std::unique_lock<std::mutex> lock(cp->mutex);
     while (!cp->stop) {
       cp->wake.wait_for(lock, std::chrono::milliseconds(250));
       if (cp->stop) break;
       const uint64_t w = cp->writes.load(std::memory_order_relaxed);
-      if (w - done < 64) continue;  // a few hundred pages at most between checkpoints
+      if (w == done) continue;
       done = w;
       lock.unlock();
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -147,6 +237,10 @@ void SettingsStore::StartCheckpointer() {
     }
     sqlite3_close(db);
   });
+}
+
+void SettingsStore::Checkpoint() {
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 SettingsStore::Batch::Batch(SettingsStore* store) : store_(store) {
@@ -157,28 +251,74 @@ SettingsStore::Batch::~Batch() {
   if (store_) store_->EndBatch();
 }
 
+bool SettingsStore::Exec(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 void SettingsStore::EndBatch() {
   if (--batchDepth_ > 0 || !inTransaction_) return;
   inTransaction_ = false;
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error("settings store %s: could not save: %s", path_.c_str(), sqlite3_errmsg(db_));
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  bool ok = !batchFailed_ && Exec("COMMIT");
+  if (!ok) {
+    if (lastSaveError_.empty() || !batchFailed_) lastSaveError_ = sqlite3_errmsg(db_);
+    Exec("ROLLBACK");
+    if (unsaved_.empty())
+      Log::Error("settings store %s: could not save: %s; playing on and retrying", path_.c_str(),
+                 lastSaveError_.c_str());
+    for (const std::string& k : batchKeys_) unsaved_.insert(k);
+  }
+  batchKeys_.clear();
+  batchFailed_ = false;
+  Committed(ok);
+  if (ok && !unsaved_.empty()) RetryUnsaved();
+}
+
+void SettingsStore::Committed(bool ok) {
+  if (!ok) return;
+  ++commits_;
+  // Test hook of the fault campaign: die right after the Nth commit reached the file.
+  if (killAfterCommits_ != 0 && commits_ == killAfterCommits_) std::raise(SIGKILL);
+  if (checkpointer_) {
+    const uint64_t w = checkpointer_->writes.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (w % kCommitsPerCheckpoint == 0) checkpointer_->wake.notify_one();
   }
 }
 
-void SettingsStore::Checkpoint() {
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+void SettingsStore::RetryUnsaved() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRetry_) return;
+  bool ok = Exec("BEGIN IMMEDIATE");
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Upsert(*it, mirror_.at(*it));
+  ok = ok && Exec("COMMIT");
+  if (!ok) {
+    lastSaveError_ = sqlite3_errmsg(db_);
+    Exec("ROLLBACK");
+    nextRetry_ = now + kRetryInterval;
+    return;
+  }
+  Log::Info("settings store %s: the %zu unsaved values are saved now", path_.c_str(), unsaved_.size());
+  unsaved_.clear();
+  lastSaveError_.clear();
+  Committed(true);
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
   return mirror_.count(key) != 0;
 }
 
-int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+bool SettingsStore::GetInt64(const std::string& key, int64_t* out) const {
   auto it = mirror_.find(key);
-  if (it == mirror_.end()) return defaultValue;
-  if (const auto* v = std::get_if<int64_t>(&it->second)) return static_cast<int>(*v);
-  return defaultValue;
+  if (it == mirror_.end()) return false;
+  const auto* v = std::get_if<int64_t>(&it->second);
+  if (!v) return false;
+  *out = *v;
+  return true;
+}
+
+int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+  int64_t v = 0;
+  if (!GetInt64(key, &v) || v < INT32_MIN || v > INT32_MAX) return defaultValue;
+  return static_cast<int>(v);
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
@@ -205,10 +345,7 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
   Write(key, value);
 }
 
-void SettingsStore::Write(const std::string& key, const Value& v) {
-  if (batchDepth_ > 0 && !inTransaction_) {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) inTransaction_ = true;
-  }
+bool SettingsStore::Upsert(const std::string& key, const Value& v) {
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const auto* i = std::get_if<int64_t>(&v)) {
@@ -222,16 +359,41 @@ void SettingsStore::Write(const std::string& key, const Value& v) {
   const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  if (rc != SQLITE_DONE) {
-    // The mirror keeps the value so the game goes on; the failure is loud, not silent.
-    Log::Error("settings store %s: could not save '%s': %s", path_.c_str(), key.c_str(), sqlite3_errmsg(db_));
-  }
+  return rc == SQLITE_DONE;
+}
+
+void SettingsStore::Write(const std::string& key, const Value& v) {
+  // The mirror takes the value first, so the game goes on whatever the file does.
   mirror_[key] = v;
   quarantined_.erase(key);  // good data again: a later damage is reported afresh
-  if (checkpointer_) {
-    const uint64_t w = checkpointer_->writes.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (w % 64 == 0) checkpointer_->wake.notify_one();
+  if (batchDepth_ > 0) {
+    if (!inTransaction_) {
+      inTransaction_ = true;
+      batchFailed_ = !Exec("BEGIN IMMEDIATE");
+      if (batchFailed_) lastSaveError_ = sqlite3_errmsg(db_);
+    }
+    batchKeys_.push_back(key);
+    if (!batchFailed_ && !Upsert(key, v)) {
+      batchFailed_ = true;
+      lastSaveError_ = sqlite3_errmsg(db_);
+    }
+    return;
   }
+  if (!unsaved_.empty()) {
+    // Saved with the others, in one transaction, when the file takes writes again.
+    unsaved_.insert(key);
+    RetryUnsaved();
+    return;
+  }
+  const bool ok = Upsert(key, v);
+  if (!ok) {
+    lastSaveError_ = sqlite3_errmsg(db_);
+    Log::Error("settings store %s: could not save '%s': %s; playing on and retrying", path_.c_str(),
+               key.c_str(), lastSaveError_.c_str());
+    unsaved_.insert(key);
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  }
+  Committed(ok);
 }
 
 bool SettingsStore::Quarantine(const std::string& key, const std::string& reason) {
@@ -239,14 +401,18 @@ bool SettingsStore::Quarantine(const std::string& key, const std::string& reason
   if (it == mirror_.end()) return false;
   if (quarantined_[key]) return false;
   quarantined_[key] = true;
+  // The same damaged value found again at a later launch is already kept.
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db_,
-                     "INSERT INTO damaged(key, value, reason) SELECT key, value, ?2 FROM kv WHERE key=?1", -1,
-                     &st, nullptr);
-  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, reason.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(st);
+  sqlite3_prepare_v2(
+      db_,
+      "INSERT INTO damaged(key, value, reason) SELECT key, value, ?2 FROM kv WHERE key=?1 AND NOT "
+      "EXISTS (SELECT 1 FROM damaged d WHERE d.key=kv.key AND d.value IS kv.value)",
+      -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, reason.data(), static_cast<int>(reason.size()), SQLITE_TRANSIENT);
+  const bool wrote = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db_) > 0;
   sqlite3_finalize(st);
+  if (wrote && !inTransaction_) Committed(true);
   return true;
 }
 
@@ -267,16 +433,46 @@ std::string SettingsStore::Dump() const {
   std::ostringstream out;
   for (const auto& k : keys) {
     const Value& v = mirror_.at(k);
-    out << k << '=';
+    EscapeInto(out, k);
+    out << '=';
     if (const auto* i = std::get_if<int64_t>(&v))
       out << *i;
     else if (const auto* d = std::get_if<double>(&v))
       out << *d;
     else
-      out << std::get<std::string>(v);
+      EscapeInto(out, std::get<std::string>(v));
     out << '\n';
   }
   return out.str();
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsStore::SavedEntries() const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv ORDER BY key", -1, &st, nullptr) != SQLITE_OK)
+    return entries;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* k = sqlite3_column_text(st, 0);
+    std::string key(k ? reinterpret_cast<const char*>(k) : "",
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    std::ostringstream value;
+    switch (sqlite3_column_type(st, 1)) {
+      case SQLITE_INTEGER:
+        value << sqlite3_column_int64(st, 1);
+        break;
+      case SQLITE_FLOAT:
+        value << sqlite3_column_double(st, 1);
+        break;
+      default: {
+        const unsigned char* t = sqlite3_column_text(st, 1);
+        value << std::string(t ? reinterpret_cast<const char*>(t) : "",
+                             static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+      }
+    }
+    entries.emplace_back(std::move(key), value.str());
+  }
+  sqlite3_finalize(st);
+  return entries;
 }
 
 std::string SettingsStore::DefaultPath() {

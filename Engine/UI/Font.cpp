@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Platform/PrepareStats.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr uint32_t kExtra[] = {0x2022, 0x2026, 0x2013, 0x2014, 0x20AC, 0x2191, 0
 }  // namespace
 
 Font::Font(const char* path) {
+  PrepareTimer timer(PrepareStats::glyphs);
   latin_.resize(256);
   std::vector<uint8_t> alpha(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
   FT_Library lib = nullptr;

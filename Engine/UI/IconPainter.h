@@ -27,6 +27,8 @@ class IconPainter {
   std::string Paint(const Json& shapes, float outline, const Color& outlineColor);
   // Premultiplied RGBA8 (as every UI texture), first row at the bottom.
   std::vector<uint8_t> ToRGBA8() const;
+  // What Paint would say about `shapes`, without painting anything (load-time validation).
+  static std::string Check(const Json& shapes);
 
  private:
   std::string PaintShape(const Json& shape, float grow, const Color& color);
@@ -36,4 +38,5 @@ class IconPainter {
 
   int width_, height_;
   std::vector<float> px_;  // premultiplied RGBA
+  bool dry_ = false;       // only read the shapes (Check)
 };

@@ -1,6 +1,7 @@
-// Sprite assets: loaded from *.sprite.json by painting their shape list once.
+// Sprite assets: loaded from *.sprite.json; their shape list is painted on first use.
 #include "Engine/UI/Sprite.h"
 
+#include "Engine/Platform/PrepareStats.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/UI/IconPainter.h"
 
@@ -41,16 +42,23 @@ std::unique_ptr<Asset> LoadSprite(const std::string& /*path*/, const Json& doc, 
   read("outline", outline);
   Color outlineColor(0.1f, 0.08f, 0.06f, 1);
   read("outlineColor", outlineColor);
-  IconPainter painter(static_cast<int>(size.x), static_cast<int>(size.y));
+  // The shapes are checked now, so a bad one is a load error; they are painted when the
+  // sprite is first drawn, which a headless run never does.
+  const Json shapes = doc.contains("shapes") ? doc["shapes"] : Json::array();
   ctx.PushField("shapes");
-  const std::string err = painter.Paint(doc.contains("shapes") ? doc["shapes"] : Json::array(), outline,
-                                        outlineColor);
+  const std::string err = IconPainter::Check(shapes);
   if (!err.empty()) ctx.Fail(err);
   ctx.PopField();
   // The border is authored in texture pixels; the sprite keeps it in canvas units.
   const Vec2 k = nativeSize / size;
   border = Vec4(border.x * k.x, border.y * k.y, border.z * k.x, border.w * k.y);
-  auto tex = std::make_unique<UITexture>(static_cast<int>(size.x), static_cast<int>(size.y), painter.ToRGBA8());
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  auto tex = std::make_unique<UITexture>(w, h, [w, h, shapes, outline, outlineColor] {
+    PrepareTimer timer(PrepareStats::icons);
+    IconPainter painter(w, h);
+    painter.Paint(shapes, outline, outlineColor);
+    return painter.ToRGBA8();
+  });
   return std::make_unique<Sprite>(std::move(tex), nativeSize, border);
 }
 

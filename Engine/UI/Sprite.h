@@ -1,6 +1,7 @@
 // A picture for UI images: a texture region, its native size and, for nine-sliced panels, the
-// border that must not stretch. Authored under Content/Assets/Sprites/*.sprite.json and drawn
-// at load by IconPainter from a list of shapes (see IconPainter.h for the format):
+// border that must not stretch. Authored under Content/Assets/Sprites/*.sprite.json and painted
+// by IconPainter from a list of shapes (see IconPainter.h for the format), checked at load and
+// painted the first time the sprite is drawn:
 //   {"size": [128, 128], "border": [0, 0, 0, 0], "outline": 6, "outlineColor": "#3a2a1a",
 //    "shapes": [{"circle": [64, 64, 50], "color": "#ffd23f"}, ...]}
 #pragma once

@@ -17,6 +17,19 @@ std::vector<uint8_t> Solid(uint8_t v) {
 UITexture::UITexture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps)
     : width_(width), height_(height), pixels_(std::move(rgba)), mipmaps_(mipmaps) {}
 
+UITexture::UITexture(int width, int height, Painter paint, bool mipmaps)
+    : width_(width), height_(height), paint_(std::move(paint)), mipmaps_(mipmaps) {}
+
+const std::vector<uint8_t>& UITexture::pixels() const {
+  if (paint_) {
+    Painter paint = std::move(paint_);
+    paint_ = nullptr;
+    pixels_ = paint();
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  }
+  return pixels_;
+}
+
 UITexture::~UITexture() {
   // Textures outlive contexts in tests; only free names made in the live context.
   if (name_ && generation_ == gGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &name_);
@@ -28,7 +41,7 @@ unsigned UITexture::GLName() const {
   generation_ = gGeneration;
   glBindTexture(GL_TEXTURE_2D, name_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -47,5 +60,9 @@ const UITexture& UITexture::Grey() {
   return t;
 }
 
-void UITexture::ForgetGLObjects() { ++gGeneration; }
-uint32_t UITexture::glGeneration() { return gGeneration; }
+void UITexture::ForgetGLObjects() {
+  ++gGeneration;
+}
+uint32_t UITexture::glGeneration() {
+  return gGeneration;
+}

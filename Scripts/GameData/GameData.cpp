@@ -3,13 +3,18 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/JsonRecord.h"
 #include "Engine/Storage/SettingsStore.h"
 
-WK_REGISTER(Upgrade, void) { t.Field("index", &Upgrade::index); }
-WK_REGISTER(Environment_Cash_Counter_SaveData, void) { t.Field("Cash", &Environment_Cash_Counter_SaveData::Cash); }
+WK_REGISTER(Upgrade, void) {
+  t.Field("index", &Upgrade::index);
+}
+WK_REGISTER(Environment_Cash_Counter_SaveData, void) {
+  t.Field("Cash", &Environment_Cash_Counter_SaveData::Cash);
+}
 WK_REGISTER(Animal_Capture_Place_SaveData, void) {
   t.Field("CaptureCount", &Animal_Capture_Place_SaveData::CaptureCount);
   t.Field("TotalCaptureCount", &Animal_Capture_Place_SaveData::TotalCaptureCount);
@@ -35,11 +40,8 @@ SettingsStore* Store() {
   return s;
 }
 
-// One warning per damaged value: it is kept aside once and reported then.
 void ReportDamaged(const std::string& key, const std::string& why) {
-  SettingsStore* s = SettingsStore::Current();
-  if (s && s->Quarantine(key, why))
-    Log::Warning("saved data '%s' is damaged (%s); using its default", key.c_str(), why.c_str());
+  GameData::ReportDamaged(key, why);
 }
 
 bool ParseDouble(const std::string& text, double* out) {
@@ -53,7 +55,17 @@ bool ParseDouble(const std::string& text, double* out) {
 }
 
 void SetBalance(const std::string& key, double value) {
+  // Never store what the next read would call damaged.
+  if (!(value >= 0)) value = 0;
+  if (value > GameData::MaxBalance) value = GameData::MaxBalance;
   if (SettingsStore* s = Store()) s->SetString(key, GameData::DoubleText(value));
+}
+
+std::string Shown(const std::string& text) {
+  // Stored text can be anything; the warning shows a short, printable piece of it.
+  std::string out;
+  for (const char c : text.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  return out;
 }
 
 double GetBalance(const std::string& key) {
@@ -67,22 +79,29 @@ double GetBalance(const std::string& key) {
   }
   double v = 0;
   if (!ParseDouble(text, &v)) {
-    ReportDamaged(key, "\"" + text.substr(0, 40) + "\" is not a number");
+    ReportDamaged(key, "\"" + Shown(text) + "\" is not a number");
+    return 0;
+  }
+  if (v < 0 || v > GameData::MaxBalance) {
+    ReportDamaged(key, "\"" + Shown(text) + "\" is out of range");
     return 0;
   }
   return v;
 }
 
-int GetInt(const std::string& key, int fallback) {
+int GetInt(const std::string& key, int fallback, int lowest) {
   SettingsStore* s = Store();
   if (!s || !s->HasKey(key)) return fallback;
-  // Read twice with two defaults: a value stored as another kind returns each default.
-  const int a = s->GetInt(key, fallback);
-  if (a == fallback && s->GetInt(key, fallback + 1) == fallback + 1) {
+  int64_t v = 0;
+  if (!s->GetInt64(key, &v)) {
     ReportDamaged(key, "not stored as an integer");
     return fallback;
   }
-  return a;
+  if (v < lowest || v > INT32_MAX) {
+    ReportDamaged(key, std::to_string(v) + " is out of range");
+    return fallback;
+  }
+  return static_cast<int>(v);
 }
 
 void SetInt(const std::string& key, int value) {
@@ -94,30 +113,63 @@ void SetRecord(const std::string& key, const R& record) {
   if (SettingsStore* s = Store()) s->SetString(key, JsonRecord::ToJson(record));
 }
 
+// The range of each record's members; an empty string when the record is in range.
+bool Amount(double v) {
+  return std::isfinite(v) && v >= 0 && v <= GameData::MaxBalance;
+}
+std::string OutOfRange(const ::Upgrade& r) {
+  return r.index < 0 ? "index is below 0" : "";
+}
+std::string OutOfRange(const Environment_Cash_Counter_SaveData& r) {
+  return Amount(r.Cash) ? "" : "Cash is out of range";
+}
+std::string OutOfRange(const Animal_Capture_Place_SaveData& r) {
+  return r.CaptureCount < 0 || r.TotalCaptureCount < 0 ? "a count is below 0" : "";
+}
+std::string OutOfRange(const Looked_Data_Array& r) {
+  for (const Looked_Data& d : r._Array)
+    if (!Amount(d._RemainingPrice)) return "_RemainingPrice is out of range";
+  return "";
+}
+
+template <class R>
+std::optional<R> ReadRecord(const std::string& key) {
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return std::nullopt;
+  const std::string marker = "\x01";
+  const std::string text = s->GetString(key, marker);
+  if (text == marker) {
+    ReportDamaged(key, "not stored as text");
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<R> r = JsonRecord::FromJson<R>(text, &error);
+  if (r) error = OutOfRange(*r);
+  if (error.empty()) return r;
+  ReportDamaged(key, error);
+  return std::nullopt;
+}
+
 template <class R>
 R GetRecord(const std::string& key) {
-  SettingsStore* s = Store();
-  if (!s || !s->HasKey(key)) return R{};
-  std::string error;
-  const std::string text = s->GetString(key, "");
-  if (auto r = JsonRecord::FromJson<R>(text, &error)) return *r;
-  ReportDamaged(key, error);
-  return R{};
+  return ReadRecord<R>(key).value_or(R{});
 }
 
 // A damaged record counts as absent, so its owner starts from its own defaults and stores
 // them, exactly as on a fresh install.
 template <class R>
 bool HasGoodRecord(const std::string& key) {
-  SettingsStore* s = Store();
-  if (!s || !s->HasKey(key)) return false;
-  std::string error;
-  if (JsonRecord::FromJson<R>(s->GetString(key, ""), &error)) return true;
-  ReportDamaged(key, error);
-  return false;
+  return ReadRecord<R>(key).has_value();
 }
 
 }  // namespace
+
+void GameData::ReportDamaged(const std::string& key, const std::string& why) {
+  // One warning per damaged value: it is kept aside once and reported then.
+  SettingsStore* s = SettingsStore::Current();
+  if (s && s->Quarantine(key, why))
+    Log::Warning("saved data '%s' is damaged (%s); using its default", key.c_str(), why.c_str());
+}
 
 std::string GameData::DoubleText(double value) {
   char buf[64];
@@ -127,41 +179,75 @@ std::string GameData::DoubleText(double value) {
   return std::string(buf, res.ptr);
 }
 
-void GameData::Set_Currency(double value) { SetBalance(Currency, value); }
-double GameData::Get_Currency() { return GetBalance(Currency); }
-void GameData::Set_Fiber(double value) { SetBalance(Fiber, value); }
-double GameData::Get_Fiber() { return GetBalance(Fiber); }
-void GameData::Set_Stone(double value) { SetBalance(Stone, value); }
-double GameData::Get_Stone() { return GetBalance(Stone); }
-void GameData::Set_Wood(double value) { SetBalance(Wood, value); }
-double GameData::Get_Wood() { return GetBalance(Wood); }
+void GameData::Set_Currency(double value) {
+  SetBalance(Currency, value);
+}
+double GameData::Get_Currency() {
+  return GetBalance(Currency);
+}
+void GameData::Set_Fiber(double value) {
+  SetBalance(Fiber, value);
+}
+double GameData::Get_Fiber() {
+  return GetBalance(Fiber);
+}
+void GameData::Set_Stone(double value) {
+  SetBalance(Stone, value);
+}
+double GameData::Get_Stone() {
+  return GetBalance(Stone);
+}
+void GameData::Set_Wood(double value) {
+  SetBalance(Wood, value);
+}
+double GameData::Get_Wood() {
+  return GetBalance(Wood);
+}
 
-void GameData::Set_Animal(int Id, int value) { SetInt(Animal + std::to_string(Id), value); }
-int GameData::Get_Animal(int Id) { return GetInt(Animal + std::to_string(Id), 0); }
+void GameData::Set_Animal(int Id, int value) {
+  SetInt(Animal + std::to_string(Id), value);
+}
+int GameData::Get_Animal(int Id) {
+  return GetInt(Animal + std::to_string(Id), 0, 0);
+}
 
-static std::string UpgradeKey(int EnvId, int id) {
+std::string GameData::UpgradeKey(int EnvId, int id) {
   return GameData::Upgrade + std::to_string(EnvId) + std::to_string(id);
 }
-bool GameData::IsUpgradeSet(int EnvId, int id) { return HasGoodRecord<::Upgrade>(UpgradeKey(EnvId, id)); }
-void GameData::SetUpgrade(int EnvId, int id, const ::Upgrade& LR) { SetRecord(UpgradeKey(EnvId, id), LR); }
+bool GameData::IsUpgradeSet(int EnvId, int id) {
+  return HasGoodRecord<::Upgrade>(UpgradeKey(EnvId, id));
+}
+void GameData::SetUpgrade(int EnvId, int id, const ::Upgrade& LR) {
+  SetRecord(UpgradeKey(EnvId, id), LR);
+}
 std::optional<::Upgrade> GameData::GetUpgrade(int EnvId, int id) {
-  const std::string key = UpgradeKey(EnvId, id);
-  SettingsStore* s = Store();
-  if (!s || !s->HasKey(key)) return std::nullopt;
-  std::string error;
-  if (auto r = JsonRecord::FromJson<::Upgrade>(s->GetString(key, ""), &error)) return r;
-  ReportDamaged(key, error);
-  return std::nullopt;
+  return ReadRecord<::Upgrade>(UpgradeKey(EnvId, id));
 }
 
-void GameData::Set_Level(int level) { SetInt(Level, level); }
-int GameData::Get_Level() { return GetInt(Level, 1); }
-void GameData::Set_Xp(int level) { SetInt(Xp, level); }
-int GameData::Get_Xp() { return GetInt(Xp, 0); }
-void GameData::Set_Tutorial(int value) { SetInt(Tutorial, value); }
-int GameData::Get_Tutorial() { return GetInt(Tutorial, 0); }
-void GameData::Set_Progression(int l) { SetInt(Progression, l); }
-int GameData::Get_Progression() { return GetInt(Progression, 0); }
+void GameData::Set_Level(int level) {
+  SetInt(Level, level);
+}
+int GameData::Get_Level() {
+  return GetInt(Level, 1, 1);
+}
+void GameData::Set_Xp(int level) {
+  SetInt(Xp, level);
+}
+int GameData::Get_Xp() {
+  return GetInt(Xp, 0, 0);
+}
+void GameData::Set_Tutorial(int value) {
+  SetInt(Tutorial, value);
+}
+int GameData::Get_Tutorial() {
+  return GetInt(Tutorial, 0, 0);
+}
+void GameData::Set_Progression(int l) {
+  SetInt(Progression, l);
+}
+int GameData::Get_Progression() {
+  return GetInt(Progression, 0, 0);
+}
 
 bool Environment_Cash_Counter_GameData::HasKey_Data() const {
   return HasGoodRecord<Environment_Cash_Counter_SaveData>(EnvironmentCashCounter);
@@ -174,12 +260,15 @@ void Environment_Cash_Counter_GameData::SetData(const Environment_Cash_Counter_S
 }
 
 bool Animal_CapturePlace_GameData::HasKey_AnimalCapturePlace(int Id, int Id2) const {
-  return HasGoodRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2));
+  return HasGoodRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) +
+                                                      std::to_string(Id2));
 }
 Animal_Capture_Place_SaveData Animal_CapturePlace_GameData::Get_AnimalCapturePlace(int Id, int Id2) const {
-  return GetRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2));
+  return GetRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) +
+                                                  std::to_string(Id2));
 }
-void Animal_CapturePlace_GameData::Set_AnimalCapturePlace(int Id, int Id2, const Animal_Capture_Place_SaveData& LR) const {
+void Animal_CapturePlace_GameData::Set_AnimalCapturePlace(int Id, int Id2,
+                                                          const Animal_Capture_Place_SaveData& LR) const {
   SetRecord(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2), LR);
 }
 
@@ -191,4 +280,16 @@ Looked_Data_Array Locked_Handler_GameData::Get_LockedData(int Id) const {
 }
 void Locked_Handler_GameData::Set_LockedData(int Id, const Looked_Data_Array& LR) const {
   SetRecord(Locked_Status + std::to_string(Id), LR);
+}
+bool Locked_Handler_GameData::Get_Opened(int Id) const {
+  const std::string key = Locked_Opened + std::to_string(Id);
+  SettingsStore* s = Store();
+  if (!s || !s->HasKey(key)) return false;
+  int64_t v = 0;
+  if (s->GetInt64(key, &v) && v == 1) return true;
+  ReportDamaged(key, "not 1");
+  return false;
+}
+void Locked_Handler_GameData::Set_Opened(int Id) const {
+  SetInt(Locked_Opened + std::to_string(Id), 1);
 }

@@ -7,6 +7,11 @@
 // the store's `damaged` table, and the next write of that key replaces it with good data.
 // A damaged record counts as absent (HasKey_ is false, GetUpgrade is none), so its owner
 // starts from its defaults and stores them, as on a fresh install.
+//
+// A value is damaged too when it is out of its range: a balance or counter below 0, a balance
+// above MaxBalance (past it a double no longer counts in ones), an integer that does not fit
+// an int, a level below 1, a record member below 0. Owners check what needs their authored
+// data (an upgrade level past its price list, a lock record against its prices).
 #pragma once
 
 #include <optional>
@@ -59,6 +64,13 @@ class Locked_Handler_GameData {
   bool HasKey_LockedData(int Id) const;
   Looked_Data_Array Get_LockedData(int Id) const;
   void Set_LockedData(int Id, const Looked_Data_Array& LR) const;
+  std::string Key(int Id) const { return Locked_Status + std::to_string(Id); }
+
+  // A second, independent note that lock `Id` was bought open ("Locked_Opened<Id>" = 1),
+  // written with the opening: a damaged record of an opened lock never locks it again.
+  std::string Locked_Opened = "Locked_Opened";
+  bool Get_Opened(int Id) const;
+  void Set_Opened(int Id) const;
 };
 
 class GameData {
@@ -106,4 +118,13 @@ class GameData {
 
   // The default decimal text of a double: whole numbers below 10^15 as plain digits.
   static std::string DoubleText(double value);
+
+  // Largest balance that is stored and read: 2^53, the last whole number a double counts to
+  // in ones. A larger stored balance is damaged data; a larger sum is stored as this.
+  static constexpr double MaxBalance = 9007199254740992.0;
+  // The key of upgrade `id` of container `EnvId`.
+  static std::string UpgradeKey(int EnvId, int id);
+  // Reports damaged saved data under `key`: one warning naming it, the value set aside once.
+  // Owners call it when a value read well does not fit their authored data.
+  static void ReportDamaged(const std::string& key, const std::string& why);
 };

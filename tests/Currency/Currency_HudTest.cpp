@@ -259,12 +259,14 @@ TEST_F(AnimalHudTest, CarryingLimitFollowsTheSavedUpgradeLevel) {
   deer.UpgradePanelData = &capacity;
   deer.UpgradeDataContainer = &container;
   deer.MinMaxMaximumCaptureAllowed = Vec2(1, 10);
-  // floor(1 + level / 4 * 9), held at the top past the last level.
-  const int expected[] = {1, 3, 5, 7, 10, 10};
+  // floor(1 + level / 4 * 9); a level past the last price was never bought: it is damaged
+  // saved data and starts over at level 0.
+  const int expected[] = {1, 3, 5, 7, 10, 1};
   for (int level = 0; level < 6; ++level) {
     GameData::SetUpgrade(1, 3, Upgrade{level});
     EXPECT_EQ(deer.MaximumCaptureLimit(), expected[level]) << "level " << level;
   }
+  GameData::SetUpgrade(1, 3, Upgrade{4});
   GameData::Set_Animal(2, 9);
   EXPECT_FALSE(deer.IsMax()) << "9 of 10";
   GameData::Set_Animal(2, 10);

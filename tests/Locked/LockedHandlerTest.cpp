@@ -76,7 +76,7 @@ TEST_F(LockTest, OpensOnlyAfterTheFlaggedPickupLands) {
   Stand(kLandingFrames - 4);
   EXPECT_FALSE(content->activeSelf()) << "paid, but the pickups are still in the air";
   EXPECT_TRUE(lockObj->activeSelf());
-  EXPECT_EQ(GameData::Get_Xp(), 3);
+  EXPECT_EQ(GameData::Get_Xp(), 10) << "the reward is saved with the payment that opens the lock";
   EXPECT_TRUE(heard.unlocked.empty());
 
   Stand(8);
@@ -107,6 +107,7 @@ TEST_F(LockTest, SavedOpenLockIsOpenFromTheFirstFrameWithoutReward) {
     Stand(c.framesBeforeQuit);
     const int xpBefore = GameData::Get_Xp();
     const int progressionBefore = GameData::Get_Progression();
+    EXPECT_EQ(xpBefore, 9) << "a run that ends with the pickups in the air keeps the reward";
 
     OpenStore();
     Lock_Listener heard;

@@ -187,7 +187,7 @@ TEST_F(UpgradeBoardTest, ShowsTheNextPriceOrMaxBySavedLevel) {
     bool max;
   };
   for (const Case& c : {Case{0, "100", false}, Case{1, "2.5 K", false}, Case{2, "1.2 M", false},
-                        Case{3, "MAX", true}, Case{5, "MAX", true}}) {
+                        Case{3, "MAX", true}, Case{5, "100", false}}) {
     SCOPED_TRACE(c.level);
     GameData::SetUpgrade(1, 1, ::Upgrade{c.level});
     BuildBoard();
@@ -198,6 +198,8 @@ TEST_F(UpgradeBoardTest, ShowsTheNextPriceOrMaxBySavedLevel) {
     EXPECT_EQ(b->_MaxSprite->enabled(), c.max);
     EXPECT_EQ(b->button->enabled(), !c.max) << "the button face gives way to the max sprite";
     EXPECT_EQ(b->Upgrade_Name_Text->text, "Upgrade 1");
+    // A level past the price list was never bought: damaged, so the upgrade starts over.
+    EXPECT_EQ(GameData::GetUpgrade(1, 1)->index, c.level > 3 ? 0 : c.level);
   }
 }
 

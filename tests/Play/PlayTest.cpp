@@ -121,7 +121,7 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
   ASSERT_EQ(again.Start(), 0);
   World& world = again.world();
   Frame(again);
-  Locked_Handler* lock = LockNamed(world, "Lock_Wood");
+  Locked_Handler* lock = LockNamed(world, "Locked_Wood");
   ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(lock->IsLocked());
   ASSERT_NE(lock->_UnlockObject, nullptr);

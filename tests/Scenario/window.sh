@@ -16,3 +16,15 @@ grep -q 'scene GamePlay loaded' <<<"$out"
 [ -s "$dir/window.png" ]
 # A PNG of the portrait window: width 540, height 960 in its header.
 [ "$(od -An -tu1 -j16 -N8 "$dir/window.png" | tr -s ' ')" = " 0 0 2 28 0 0 3 192" ]
+
+# A content error found when the gameplay scene opens (after the loading scene, in a live
+# window) ends the run with the message and exit 2, not a black window that exits 0.
+content=$3
+cp -r "$content" "$dir/content"
+head -c 200 "$content/Scenes/GamePlay.scene.json" > "$dir/content/Scenes/GamePlay.scene.json"
+rc=0
+out=$(SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
+      "$exe" --seconds 20 --save "$dir/bad.db" --content "$dir/content" 2>&1) || rc=$?
+echo "$out"
+[ $rc -eq 2 ] || { echo "FAIL: exit $rc after a content error in a window"; exit 1; }
+grep -q "content error: .*Scenes/GamePlay.scene.json: malformed JSON" <<<"$out"

@@ -13,7 +13,8 @@ namespace {
 
 // A clip of `seconds` of silence is all the silent output needs.
 std::unique_ptr<AudioClip> Clip(const char* name, float seconds) {
-  return std::make_unique<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * 22050), 0), 22050);
+  return std::make_unique<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * 22050), 0),
+                                     22050);
 }
 
 struct Scene {
@@ -95,10 +96,7 @@ TEST(AudioSource, EverythingStopsWhenTheSourceGoesAway) {
   const Case cases[] = {
       {"object deactivated", [](Scene& s) { s.obj->SetActive(false); }},
       {"source disabled", [](Scene& s) { s.source->SetEnabled(false); }},
-      {"parent deactivated",
-       [](Scene& s) {
-         s.obj->transform()->parent()->gameObject()->SetActive(false);
-       }},
+      {"parent deactivated", [](Scene& s) { s.obj->transform()->parent()->gameObject()->SetActive(false); }},
       {"Stop", [](Scene& s) { s.source->Stop(); }},
   };
   for (const Case& c : cases) {
@@ -145,4 +143,36 @@ TEST(AudioSource, PlayOnAwakeStartsTheClipEachTimeItIsEnabled) {
   world.Step(1.0f / 60);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(audio.played().size(), 2u);
+}
+
+// However many one-shots overlap on one source, each of them stops with the source, and the
+// sounds of other sources play on.
+TEST(AudioSource, EveryOverlappingOneShotStopsWithTheSource) {
+  struct Case {
+    const char* how;
+    void (*end)(Scene&);
+  };
+  const Case cases[] = {
+      {"object deactivated", [](Scene& s) { s.obj->SetActive(false); }},
+      {"source disabled", [](Scene& s) { s.source->SetEnabled(false); }},
+      {"object destroyed", [](Scene& s) { Destroy(s.obj); }},
+      {"Stop", [](Scene& s) { s.source->Stop(); }},
+  };
+  constexpr int kShots = 40;  // well past any small per-source table
+  for (const Case& c : cases) {
+    Scene s;
+    auto shot = Clip("Long", 5.0f);
+    GameObject* other = s.world.CreateObject("Other");
+    AudioSource* bystander = other->AddComponent<AudioSource>();
+    bystander->PlayOneShot(shot.get());
+    for (int i = 0; i < kShots; ++i) {
+      s.source->PlayOneShot(shot.get(), 0.5f);
+      s.Step(1.0f / 60);
+    }
+    ASSERT_EQ(s.audio.playingCount(s.source), kShots) << c.how;
+    c.end(s);
+    s.Step(1.0f / 60);
+    EXPECT_EQ(s.audio.playingCount(), 1) << c.how << ": only the other source's sound is left";
+    EXPECT_EQ(s.audio.playingCount(bystander), 1) << c.how;
+  }
 }

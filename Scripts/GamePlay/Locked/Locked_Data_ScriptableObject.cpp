@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 
 WK_REGISTER(Looked_Data_Inspector, void) {
@@ -18,20 +19,65 @@ WK_REGISTER(Locked_Data_ScriptableObject, ScriptableObject) {
 }
 
 void Locked_Data_ScriptableObject::Initialiation() {
+  SettingsStore::Batch batch(SettingsStore::Current());
+  const bool opened = GameData::LockedData.Get_Opened(_Id);
   if (GameData::LockedData.HasKey_LockedData(_Id)) {
     Looked_Data = GameData::LockedData.Get_LockedData(_Id);
-    if (Rematch()) Save();
+    bool changed = Rematch();
+    changed |= Reconcile(opened);
+    if (changed) Save();
+    // Records saved open before the opened note existed get it now.
+    if (!Looked_Data.Locked && !opened) GameData::LockedData.Set_Opened(_Id);
     return;
   }
+  // No record, or a damaged one: start from the authored prices, or paid off when the lock
+  // is known to have been bought open.
   Looked_Data._Array.clear();
-  Looked_Data.Locked = true;
+  Looked_Data.Locked = !opened;
   for (const Looked_Data_Inspector& entry : Pub_Data) {
     ::Looked_Data d;
     d._CurrencyId = entry.Pub_CurrencyData ? entry.Pub_CurrencyData->Id : 0;
-    d._RemainingPrice = entry.Pub_Price;
+    d._RemainingPrice = opened ? 0 : std::max(0.0, entry.Pub_Price);
     Looked_Data._Array.push_back(d);
   }
   Save();
+}
+
+bool Locked_Data_ScriptableObject::Reconcile(bool opened) {
+  const std::string key = GameData::LockedData.Key(_Id);
+  bool changed = false;
+  auto damaged = [&](const std::string& why) {
+    GameData::ReportDamaged(key, why);
+    changed = true;
+  };
+  if (opened && (Looked_Data.Locked || !UnlockIt())) {
+    // Bought open (the note is written with the opening): nothing is owed any more.
+    damaged("the lock was bought open");
+    for (::Looked_Data& d : Looked_Data._Array) d._RemainingPrice = 0;
+    Looked_Data.Locked = false;
+    return true;
+  }
+  for (size_t i = 0; i < Looked_Data._Array.size() && i < Pub_Data.size(); ++i) {
+    double& remaining = Looked_Data._Array[i]._RemainingPrice;
+    const double price = std::max(0.0, Pub_Data[i].Pub_Price);
+    if (remaining > price) {
+      damaged("more is owed than the price");
+      remaining = price;
+    }
+  }
+  if (!Looked_Data.Locked && !UnlockIt()) {
+    damaged("marked open while a price is owed");
+    Looked_Data.Locked = true;
+  }
+  return changed;
+}
+
+bool Locked_Data_ScriptableObject::OpenIfPaid() {
+  // A lock without any price is misauthored and stays shut.
+  if (!Looked_Data.Locked || Looked_Data._Array.empty() || !UnlockIt()) return false;
+  Looked_Data.Locked = false;
+  Save();
+  return true;
 }
 
 bool Locked_Data_ScriptableObject::Rematch() {
@@ -63,6 +109,8 @@ bool Locked_Data_ScriptableObject::Rematch() {
 }
 
 const std::vector<Currency_Data_ScriptableObject*>& Locked_Data_ScriptableObject::RemoveCurrency() {
+  // What the wallet pays and what the lock records of it are saved together.
+  SettingsStore::Batch batch(SettingsStore::Current());
   operation.clear();
   const size_t n = std::min(Pub_Data.size(), Looked_Data._Array.size());
   for (size_t i = 0; i < n; ++i) {
@@ -83,6 +131,7 @@ const std::vector<Currency_Data_ScriptableObject*>& Locked_Data_ScriptableObject
 }
 
 void Locked_Data_ScriptableObject::AddCurrency(double amount) {
+  SettingsStore::Batch batch(SettingsStore::Current());
   for (::Looked_Data& d : Looked_Data._Array) d._RemainingPrice += amount;
   for (const Looked_Data_Inspector& entry : Pub_Data)
     if (entry.Pub_CurrencyData) entry.Pub_CurrencyData->AddCurrency(amount);
@@ -100,4 +149,6 @@ double Locked_Data_ScriptableObject::RemainingPrice(int index) const {
   return Looked_Data._Array[static_cast<size_t>(index)]._RemainingPrice;
 }
 
-void Locked_Data_ScriptableObject::Save() const { GameData::LockedData.Set_LockedData(_Id, Looked_Data); }
+void Locked_Data_ScriptableObject::Save() const {
+  GameData::LockedData.Set_LockedData(_Id, Looked_Data);
+}

@@ -25,6 +25,9 @@ class Locked_Data_ScriptableObject : public ScriptableObject {
   const std::vector<Currency_Data_ScriptableObject*>& RemoveCurrency();
   // Whether every remaining price is paid off.
   bool UnlockIt() const;
+  // A lock still marked locked with nothing owed (every price authored as 0) opens now:
+  // marks it open, saves it and returns true. A lock without any price stays locked.
+  bool OpenIfPaid();
   // Extra reaction of a lock kind when it opens (bought or restored).
   virtual void SuccessInReward() {}
 
@@ -42,4 +45,8 @@ class Locked_Data_ScriptableObject : public ScriptableObject {
   // A saved record whose entries no longer line up with the authored prices (prices added
   // or reordered since it was written) is re-matched by currency id.
   bool Rematch();
+  // Makes a saved record agree with the authored prices and with the opened note; reports
+  // what it had to mend as damaged data. Never charges again for what was paid, never opens
+  // what is still owed.
+  bool Reconcile(bool opened);
 };

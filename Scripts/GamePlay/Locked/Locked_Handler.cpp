@@ -7,6 +7,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Content.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Character/Character_Detection.h"
@@ -104,7 +105,9 @@ void Locked_Handler::Start() {
   }
 }
 
-bool Locked_Handler::IsLocked() const { return _LockedData && _LockedData->isLocked(); }
+bool Locked_Handler::IsLocked() const {
+  return _LockedData && _LockedData->isLocked();
+}
 
 void Locked_Handler::ObjectToHide(bool value) {
   for (GameObject* o : _ObjectsToHide)
@@ -162,10 +165,32 @@ void Locked_Handler::Timer_Complete() {
   if (SpendCurrency() && IsLocked()) SetTimer(DelayTime);
 }
 
+void Locked_Handler::SaveReward() {
+  if (_RewardSaved || !_LockedData) return;
+  _RewardSaved = true;
+  SettingsStore::Batch batch(SettingsStore::Current());
+  GameData::Set_Xp(GameData::Get_Xp() + _LockedData->Pub_XP_Reward);
+  if (Purchased && _SendProgressionEvent) GameData::Set_Progression(GameData::Get_Progression() + 1);
+  GameData::LockedData.Set_Opened(_LockedData->GetId());
+}
+
 bool Locked_Handler::SpendCurrency() {
   if (!_LockedData) return false;
-  const std::vector<Currency_Data_ScriptableObject*>& paid = _LockedData->RemoveCurrency();
-  if (paid.empty()) return false;
+  bool openedFree = false;
+  {
+    // The payment, the lock's record and, when it pays the lock off, the reward are one
+    // commit: a kill leaves the lock either owed and unpaid or open and rewarded.
+    SettingsStore::Batch batch(SettingsStore::Current());
+    const bool paidSomething = !_LockedData->RemoveCurrency().empty();
+    openedFree = !paidSomething && _LockedData->OpenIfPaid();
+    if ((paidSomething && !IsLocked()) || openedFree) SaveReward();
+  }
+  const std::vector<Currency_Data_ScriptableObject*>& paid = _LockedData->operation;
+  if (paid.empty()) {
+    // Nothing was owed (every price authored as 0): it opens on the keeper's visit.
+    if (openedFree) UnlockEnvironment(true);
+    return false;
+  }
   for (Locked_Data_Info_Panel* panel : _UIPanelsList)
     if (panel) panel->UpdateUI(true);
 
@@ -186,8 +211,9 @@ bool Locked_Handler::SpendCurrency() {
       pt->SetLocalRotation(Quat(1, 0, 0, 0));
       const bool last = k == 0 && n == kPickupsPerCurrency - 1;
       flaggedThrown |= last;
-      pickup->PlaySimpleJumpAnimation(gameObject(), last, kPickupDelayStep * static_cast<float>(n),
-                                      [this](bool unlock) { UnlockEnvironment(unlock); }, xFactor);
+      pickup->PlaySimpleJumpAnimation(
+          gameObject(), last, kPickupDelayStep * static_cast<float>(n),
+          [this](bool unlock) { UnlockEnvironment(unlock); }, xFactor);
     }
   }
   // With no pickup to carry the flag (an empty pool), nothing would ever land to open a
@@ -214,7 +240,7 @@ void Locked_Handler::UnlockEnvironment(bool unlock) {
   _Complete = true;
   if (_UnlockObject) _UnlockObject->SetActive(true);
   if (unlock) {
-    GameData::Set_Xp(GameData::Get_Xp() + _LockedData->Pub_XP_Reward);
+    SaveReward();  // already saved with the payment that opened the lock
     Static_Events::Locked.Unlocked(gameObject());
     if (_GameSetting && _GameSetting->SoundsData) _GameSetting->SoundsData->Play_UnlockSound(_AudioSource);
     if (_GhostObject) _GhostObject->transform()->SetLocalScale(Vec3(0));
@@ -223,10 +249,7 @@ void Locked_Handler::UnlockEnvironment(bool unlock) {
       try {
         auto* cage = dynamic_cast<Cage_Locked_Data_ScriptableObject*>(_LockedData);
         if (cage && cage->SendEvent) Static_Events::Analytics.LogString(cage->EventName);
-        if (_SendProgressionEvent) {
-          Static_Events::Analytics.ProgressionEventForCage();
-          GameData::Set_Progression(GameData::Get_Progression() + 1);
-        }
+        if (_SendProgressionEvent) Static_Events::Analytics.ProgressionEventForCage();
       } catch (const std::exception& e) {
         Log::Error("%s", e.what());
       }

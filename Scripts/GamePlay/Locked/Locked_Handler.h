@@ -71,6 +71,10 @@ class Locked_Handler : public Timer_Update {
   // their hop under the clone parent instead.
   void ReleaseLandingPickups();
 
+  // Adds the reward of the opening (experience, progression, the opened note) once, in the
+  // transaction of the payment that opened the lock.
+  void SaveReward();
+  bool _RewardSaved = false;
   bool _KeeperInside = false;
   bool _Pulsing = false;
 };

@@ -3,10 +3,11 @@
 
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Reflect/Registry.h"
-#include "Engine/UI/Sprite.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Render/TextMesh.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
+#include "Engine/UI/Sprite.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/CurrencyData.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
@@ -85,10 +86,11 @@ bool UpgradeButtonInfo::IsMax() const {
 }
 
 void UpgradeButtonInfo::UpgradeUIUpdate() {
-  if (!upgrade || !upgradeObject) return;
+  if (!upgrade || !upgradeObject || upgrade->index < 0) return;
   if (!IsMax()) {
     if (buttonPriceText)
-      buttonPriceText->SetText(CurrencyData::ConvertedCurrency(upgradeObject->prices[static_cast<size_t>(upgrade->index)]));
+      buttonPriceText->SetText(
+          CurrencyData::ConvertedCurrency(upgradeObject->prices[static_cast<size_t>(upgrade->index)]));
   } else {
     if (buttonPriceText) buttonPriceText->SetText("MAX");
     Max = true;
@@ -100,7 +102,9 @@ bool UpgradeButtonInfo::CanBePurchased() {
   return upgradeObject->PriceAt(upgrade->index) <= _Currency->GetCurrency();
 }
 
-void UpgradeButtonInfo::_RefreshUI(double /*amount*/) { RefreshUI(); }
+void UpgradeButtonInfo::_RefreshUI(double /*amount*/) {
+  RefreshUI();
+}
 
 void UpgradeButtonInfo::RefreshUI() {
   if (!button) return;
@@ -133,12 +137,16 @@ bool UpgradeButtonInfo::Buy() {
     PlayButtonSound();
     return false;
   }
-  _Currency->RemoveCurrency(price);
-  upgrade->index += 1;
-  UpgradeUIUpdate();
-  SaveData();
-  if (gameSetting && gameSetting->SoundsData) gameSetting->SoundsData->Play_UpgradeSound(audioSource);
-  if (_UpgradeHandler) _UpgradeHandler->Upgrade(_Id, _Index, upgrade->index);
+  {
+    // The payment, the new level and what the owner saves for it reach the file together.
+    SettingsStore::Batch batch(SettingsStore::Current());
+    _Currency->RemoveCurrency(price);
+    upgrade->index += 1;
+    UpgradeUIUpdate();
+    SaveData();
+    if (gameSetting && gameSetting->SoundsData) gameSetting->SoundsData->Play_UpgradeSound(audioSource);
+    if (_UpgradeHandler) _UpgradeHandler->Upgrade(_Id, _Index, upgrade->index);
+  }
   RefreshUI();
   return true;
 }
@@ -147,9 +155,13 @@ void UpgradeButtonInfo::SaveData() {
   if (upgrade) GameData::SetUpgrade(_Id, _Index, *upgrade);
 }
 
-void UpgradeButtonInfo::Buy_() { Buy(); }
+void UpgradeButtonInfo::Buy_() {
+  Buy();
+}
 
-void UpgradeButtonInfo::Button_Click() { Buy(); }
+void UpgradeButtonInfo::Button_Click() {
+  Buy();
+}
 
 void UpgradeButtonInfo::ResetScale() {
   if (button) button->transform()->SetLocalScale(_OneVector);

@@ -20,13 +20,25 @@ WK_REGISTER(UpgradeScriptableObject, ScriptableObject) {
   t.Field("gameSetting", &UpgradeScriptableObject::gameSetting);
 }
 
+std::optional<::Upgrade> UpgradeScriptableObject::Saved(int ExternalId) const {
+  std::optional<::Upgrade> saved = GameData::GetUpgrade(ExternalId, Id);
+  // A level past the price list was never bought: the record is damaged, not maxed.
+  if (saved && saved->index > LevelCount()) {
+    GameData::ReportDamaged(
+        GameData::UpgradeKey(ExternalId, Id),
+        "index " + std::to_string(saved->index) + " is past the " + std::to_string(LevelCount()) + " prices");
+    return std::nullopt;
+  }
+  return saved;
+}
+
 std::optional<::Upgrade> UpgradeScriptableObject::SetData(int ExternalId) {
   _ExternalId = ExternalId;
   if (!gameSetting) {
     Log::Error("UpgradeScriptableObject gamesetting is null");
     return std::nullopt;
   }
-  if (std::optional<::Upgrade> saved = GameData::GetUpgrade(ExternalId, Id)) return saved;
+  if (std::optional<::Upgrade> saved = Saved(ExternalId)) return saved;
   defaultUpgrade.index = 0;
   ::Upgrade fresh;
   fresh.index = defaultUpgrade.index;
@@ -35,10 +47,9 @@ std::optional<::Upgrade> UpgradeScriptableObject::SetData(int ExternalId) {
 }
 
 std::optional<::Upgrade> UpgradeScriptableObject::GetUpgrade(int ExternalId) {
-  if (std::optional<::Upgrade> saved = GameData::GetUpgrade(ExternalId, Id)) return saved;
+  if (std::optional<::Upgrade> saved = Saved(ExternalId)) return saved;
   Logs::Print("null " + std::to_string(ExternalId) + " " + std::to_string(Id));
-  SetData(ExternalId);
-  return GameData::GetUpgrade(ExternalId, Id);
+  return SetData(ExternalId);
 }
 
 double UpgradeScriptableObject::PriceAt(int level) const {

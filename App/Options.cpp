@@ -1,0 +1,228 @@
+// The command-line parser: every option checks its value and a bad one is named with the reason.
+#include "App/Options.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+// A decimal number, the whole text; inf, nan and out-of-range values are refused.
+bool ParseNumber(const std::string& name, const std::string& text, double* out, std::string* error) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (text.empty() || ec == std::errc::invalid_argument || ptr != end) {
+    *error = name + ": " + Quoted(text) + " is not a number";
+    return false;
+  }
+  if (ec == std::errc::result_out_of_range || !std::isfinite(v)) {
+    *error = name + ": " + Quoted(text) + " is not a finite number";
+    return false;
+  }
+  *out = v;
+  return true;
+}
+
+// Digits only: no sign, no fraction, no spaces.
+bool ParseWhole(const std::string& text, uint64_t* out) {
+  if (text.empty()) return false;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int* width, int* height, std::string* error) {
+  const size_t x = text.find('x');
+  uint64_t w = 0, h = 0;
+  if (x == std::string::npos || !ParseWhole(text.substr(0, x), &w) || !ParseWhole(text.substr(x + 1), &h)) {
+    *error = "--size: " + Quoted(text) + " is not WIDTHxHEIGHT (for example 540x960)";
+    return false;
+  }
+  if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) {
+    *error = "--size: " + Quoted(text) + " must be between 1 and " + std::to_string(kMaxScreenSide) +
+             " on each side";
+    return false;
+  }
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+std::string Figure(double v) {
+  char buf[64];
+  const bool whole = std::fabs(v) < 1e15 && v == std::floor(v);
+  const auto res = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                         : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: wildkeeper [options]\n"
+         "  --headless          run without a window (fixed frame time)\n"
+         "  --autoplay          let the bot play through the on-screen joystick\n"
+         "  --seconds S         stop after S seconds of game time (0 < S <= 1000000;\n"
+         "                      headless runs default to 5)\n"
+         "  --seed N            seed of the random generator, 0 to 4294967295 (default 1)\n"
+         "  --save PATH         settings store file (default: the user's data directory)\n"
+         "  --content DIR       authored data (default: the repository's Content/)\n"
+         "  --screenshot FILE   write a PNG of the game after --at S seconds (offscreen)\n"
+         "  --at S              game time of the screenshot, within the run (default 0)\n"
+         "  --speed K           game-time multiplier of headless runs, 0.01 to 100 (default 1)\n"
+         "  --scene NAME        first scene (default Loading)\n"
+         "  --size WxH          window or screenshot size, 1 to 8192 a side (default 540x960)\n"
+         "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n"
+         "  --analytics PATH    analytics events file, or off (default: analytics.jsonl beside the save)\n"
+         "  --help              this text\n";
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::string* error) {
+  bool secondsGiven = false, atGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i] ? argv[i] : "";
+    std::string v;
+    // The option's value: the next argument, unless that is missing or is itself an option.
+    auto value = [&]() {
+      if (i + 1 >= argc || !argv[i + 1]) {
+        *error = a + " needs a value";
+        return false;
+      }
+      const std::string next = argv[i + 1];
+      if (next.rfind("--", 0) == 0) {
+        *error = a + " needs a value (found the option " + next + " instead)";
+        return false;
+      }
+      v = next;
+      ++i;
+      return true;
+    };
+    // A path or name value must not be empty: an empty --save would fall back to the real store.
+    auto text = [&](std::string* out) {
+      if (!value()) return false;
+      if (v.empty()) {
+        *error = a + " needs a non-empty value";
+        return false;
+      }
+      *out = v;
+      return true;
+    };
+    double d = 0;
+    if (a == "--headless") {
+      o->headless = true;
+    } else if (a == "--navdebug") {
+      o->navDebug = true;
+    } else if (a == "--autoplay") {
+      o->autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      return ParseResult::kHelp;
+    } else if (a == "--seconds") {
+      if (!value() || !ParseNumber(a, v, &d, error)) return ParseResult::kError;
+      if (d <= 0 || d > kMaxRunSeconds) {
+        *error = a + ": " + Quoted(v) + " must be greater than 0 and at most " + Figure(kMaxRunSeconds);
+        return ParseResult::kError;
+      }
+      o->seconds = static_cast<float>(d);
+      secondsGiven = true;
+    } else if (a == "--at") {
+      if (!value() || !ParseNumber(a, v, &d, error)) return ParseResult::kError;
+      if (d < 0 || d > kMaxRunSeconds) {
+        *error = a + ": " + Quoted(v) + " must be between 0 and " + Figure(kMaxRunSeconds);
+        return ParseResult::kError;
+      }
+      o->screenshotAt = static_cast<float>(d);
+      atGiven = true;
+    } else if (a == "--speed") {
+      if (!value() || !ParseNumber(a, v, &d, error)) return ParseResult::kError;
+      if (d < kMinSpeed || d > kMaxSpeed) {
+        *error = a + ": " + Quoted(v) + " must be between " + Figure(kMinSpeed) + " and " + Figure(kMaxSpeed);
+        return ParseResult::kError;
+      }
+      o->speed = static_cast<float>(d);
+    } else if (a == "--seed") {
+      uint64_t n = 0;
+      if (!value()) return ParseResult::kError;
+      if (!ParseWhole(v, &n) || n > std::numeric_limits<uint32_t>::max()) {
+        *error = a + ": " + Quoted(v) + " is not a whole number from 0 to 4294967295";
+        return ParseResult::kError;
+      }
+      o->seed = static_cast<uint32_t>(n);
+    } else if (a == "--size") {
+      if (!value() || !ParseSize(v, &o->width, &o->height, error)) return ParseResult::kError;
+    } else if (a == "--save") {
+      if (!text(&o->savePath)) return ParseResult::kError;
+    } else if (a == "--content") {
+      if (!text(&o->contentDir)) return ParseResult::kError;
+    } else if (a == "--screenshot") {
+      if (!text(&o->screenshotPath)) return ParseResult::kError;
+    } else if (a == "--scene") {
+      if (!text(&o->scene)) return ParseResult::kError;
+    } else if (a == "--analytics") {
+      if (!text(&o->analytics)) return ParseResult::kError;
+    } else if (a.rfind("-", 0) == 0) {
+      *error = "unknown option " + a;
+      return ParseResult::kError;
+    } else {
+      *error = "unexpected argument " + Quoted(a) + " (options start with --)";
+      return ParseResult::kError;
+    }
+  }
+  // A shot past the end of the run would silently be taken at the end instead.
+  const double runEnd = secondsGiven ? o->seconds : o->headless ? kDefaultHeadlessSeconds : -1.0;
+  if (atGiven && runEnd >= 0 && o->screenshotAt > runEnd + 1e-6) {
+    *error = "--at: " + Figure(o->screenshotAt) + " is past the end of the run (" +
+             (secondsGiven ? "--seconds " : "headless default of ") + Figure(runEnd) + " s)";
+    return ParseResult::kError;
+  }
+  return ParseResult::kRun;
+}
+
+bool CheckScreenshotPath(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) {
+    *error = "--screenshot: " + path + " is a directory";
+    return false;
+  }
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(dir, ec)) {
+    fs::create_directories(dir, ec);
+    if (ec) {
+      *error = "--screenshot: cannot create the directory " + dir.string() + " (" + ec.message() + ")";
+      return false;
+    }
+  }
+  // A file made and removed again proves the directory takes new files (a read-only mount,
+  // a directory without write permission, /proc, ...); access() would not, for root.
+  std::string probe = (dir / ".wildkeeper-XXXXXX").string();
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    *error =
+        "--screenshot: cannot write in the directory " + dir.string() + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  if (fs::exists(p, ec)) {
+    const int existing = open(path.c_str(), O_WRONLY);
+    if (existing < 0) {
+      *error = "--screenshot: cannot overwrite " + path + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    close(existing);
+  }
+  return true;
+}

@@ -1,0 +1,252 @@
+// Tutorial_Manager: steps, their completion, dialogue, markers and objects by saved step.
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+
+#include <algorithm>
+
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Reflect/Content.h"
+#include "Engine/Reflect/Registry.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Engine/UI/Text.h"
+#include "GameData/GameData.h"
+#include "GamePlay/Camera/CameraFollow.h"
+#include "GamePlay/Character/Character_Communicator.h"
+#include "GameSetting_ScriptableObject.h"
+#include "Integer_ScriptableObject.h"
+#include "Sound/Sounds_Data_ScriptableObject.h"
+#include "Static_Events.h"
+#include "Tags.h"
+
+WK_REGISTER(Tutorial_Data, void) {
+  t.Field("Target", &Tutorial_Data::Target);
+  t.Field("Arrow", &Tutorial_Data::Arrow);
+  t.Field("Message", &Tutorial_Data::Message);
+  t.Field("Delay", &Tutorial_Data::Delay);
+  t.Field("CurrentTask", &Tutorial_Data::CurrentTask);
+  t.Field("ObjsToHide", &Tutorial_Data::ObjsToHide);
+  t.Field("ObjsToShow", &Tutorial_Data::ObjsToShow);
+  t.Field("PlayCameraAnimation", &Tutorial_Data::PlayCameraAnimation);
+  t.Field("CameraTarget", &Tutorial_Data::CameraTarget);
+}
+
+WK_REGISTER(Tutorial_Manager, Timer_Update) {
+  t.Field("Targets", &Tutorial_Manager::Targets);
+  t.Field("_Dialogue", &Tutorial_Manager::_Dialogue);
+  t.Field("_Text", &Tutorial_Manager::_Text);
+  t.Field("_AnimalArrowPrefab", &Tutorial_Manager::_AnimalArrowPrefab);
+  t.Field("_AnimalGrab", &Tutorial_Manager::_AnimalGrab);
+  t.Field("_PutInCage", &Tutorial_Manager::_PutInCage);
+  t.Field("_SellRabbits", &Tutorial_Manager::_SellRabbits);
+  t.Field("_GameSetting", &Tutorial_Manager::_GameSetting);
+  t.Field("_AudioSource", &Tutorial_Manager::_AudioSource);
+  t.Field("_FirstTree", &Tutorial_Manager::_FirstTree);
+  t.Field("_CashCounter", &Tutorial_Manager::_CashCounter);
+  t.Field("_RabbitCage", &Tutorial_Manager::_RabbitCage);
+  t.Field("_ZebraCage", &Tutorial_Manager::_ZebraCage);
+  t.Field("_CasherArrow", &Tutorial_Manager::_CasherArrow);
+}
+
+namespace {
+constexpr int kLastAdvancingStep = 7;
+constexpr int kLastSpawnStep = 3;  // the animal marker is wanted up to this saved step
+constexpr int kSpawnStopStep = 4;  // completing this step ends the animal marker's watch
+constexpr float kDialogueGrowTime = 0.5f;
+constexpr float kCameraSmoothTime = 0.25f;
+const Vec3 kAnimalArrowPosition(0, 3.65f, 0.11f);
+const Vec3 kAnimalArrowRotation(90, 0, 0);
+
+void SetActive(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+void SetActive(const std::vector<GameObject*>& list, bool on) {
+  for (GameObject* o : list) SetActive(o, on);
+}
+bool NameHas(const GameObject* o, const char* word) {
+  return o && o->name().find(word) != std::string::npos;
+}
+}  // namespace
+
+int Tutorial_Manager::CurrentStep() const {
+  return std::max(0, GameData::Get_Tutorial());
+}
+
+bool Tutorial_Manager::max() {
+  return CurrentStep() > static_cast<int>(Targets.size()) - 1;
+}
+
+void Tutorial_Manager::OnEnable() {
+  if (max()) {
+    _Enabled = false;
+    return;
+  }
+  _Enabled = true;
+  Static_Events::Locked.Unlocked.Add(this, &Tutorial_Manager::UnLocked);
+  Static_Events::Tutorial.Complete.Add(this, &Tutorial_Manager::UnLocked);
+  Static_Events::Tutorial.GetMax.Add(this, &Tutorial_Manager::max);
+  _HandlersAdded = true;
+  if (CurrentStep() <= kLastSpawnStep && !IggnoreEventOfSpawn) {
+    Static_Events::Tutorial.AnimalSpawn.Add(this, &Tutorial_Manager::AnimalSpawn);
+    _SpawnHandlerAdded = true;
+  }
+}
+
+void Tutorial_Manager::OnDisable() {
+  // Everything this component added comes off, also when the tutorial ended during this run:
+  // a handler left on the hub would outlive the component.
+  RemoveHandlers();
+  if (_Dialogue) Tween::Pause(_Dialogue->transform());
+}
+
+void Tutorial_Manager::RemoveHandlers() {
+  if (_HandlersAdded) {
+    Static_Events::Locked.Unlocked.Remove(this, &Tutorial_Manager::UnLocked);
+    Static_Events::Tutorial.Complete.Remove(this, &Tutorial_Manager::UnLocked);
+    Static_Events::Tutorial.GetMax.Remove(this, &Tutorial_Manager::max);
+    _HandlersAdded = false;
+  }
+  if (_SpawnHandlerAdded) {
+    Static_Events::Tutorial.AnimalSpawn.Remove(this, &Tutorial_Manager::AnimalSpawn);
+    _SpawnHandlerAdded = false;
+  }
+}
+
+void Tutorial_Manager::DeactivateObjects(int T) {
+  if (T < 2) {
+    SetActive(_RabbitCage, false);
+    SetActive(_CashCounter, false);
+  } else {
+    SetActive(_FirstTree, false);
+    if (T <= 3) SetActive(_CashCounter, false);
+  }
+  if (T <= 2) {
+    SetDoorLocked(true);
+    SetActive(_ZebraCage, false);
+  } else {
+    SetDoorLocked(false);
+    if (T <= 6) SetActive(_ZebraCage, false);
+  }
+  SetActive(_CasherArrow, T < 5);
+}
+
+void Tutorial_Manager::Start() {
+  _Player = Static_Events::Player.Get_Player();
+  const int T = CurrentStep();
+  DeactivateObjects(T);
+  if (max()) {
+    SetGuideTarget(nullptr);
+    SetActive(_FirstTree, false);
+    return;
+  }
+  SetGuideTarget(Targets[static_cast<size_t>(T)].Target);
+  UpdateUI();
+  Static_Events::Analytics.TutorialStart(T);
+  _CameraFollow = Static_Events::Camera_Events.Get_CameraFollow();
+}
+
+void Tutorial_Manager::UpdateUI() {
+  if ((!_Enabled && !TempStop) || max()) return;
+  for (const Tutorial_Data& step : Targets) SetActive(step.Arrow, false);
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  if (_Text) _Text->SetText(step.Message);
+  SetActive(step.Arrow, true);
+  if (_Dialogue) {
+    if (!_Dialogue->activeSelf()) _Dialogue->SetActive(true);
+    Tween::Pause(_Dialogue->transform());
+    _Dialogue->transform()->SetLocalScale(Vec3(0));
+    Tween::DOScale(_Dialogue->transform(), 1.0f, kDialogueGrowTime).SetEase(Ease::OutBack);
+  }
+  if (AnimalArrow) AnimalArrow->SetActive(step.CurrentTask && step.CurrentTask == _AnimalGrab);
+}
+
+bool Tutorial_Manager::AvoidWrongMove(GameObject* obj) {
+  switch (CurrentStep()) {
+    case 0:
+      return false;
+    case 1:
+      return !NameHas(obj, "Tree");
+    case 2:
+      return !NameHas(obj, "Locked");
+    case 3:
+      return !NameHas(obj, "Character");
+    case 4:
+      return !obj || obj->CompareTag(Tags::Player);
+    case 5:
+      return !NameHas(obj, "Locked");
+    case 6:
+      return !NameHas(obj, "Cash Counter");
+    case 7:
+      return !NameHas(obj, "Locked");
+    default:
+      return true;
+  }
+}
+
+void Tutorial_Manager::UnLocked(GameObject* obj) {
+  if ((!_Enabled && !TempStop) || max() || AvoidWrongMove(obj)) return;
+  const int a = CurrentStep();
+  SetActive(Targets[static_cast<size_t>(a)].ObjsToHide, false);
+  Static_Events::Analytics.TutorialComplete(a);
+  if (a <= kLastAdvancingStep) {
+    {
+      // The step and the progression counter move together, or not at all.
+      SettingsStore::Batch batch(SettingsStore::Current());
+      GameData::Set_Tutorial(a + 1);
+      GameData::Set_Progression(a + 1);
+    }
+    if (a == 1) SetActive(_FirstTree, false);
+    if (a == 2) SetDoorLocked(false);
+    if (a == kSpawnStopStep) {
+      if (_SpawnHandlerAdded)
+        Static_Events::Tutorial.AnimalSpawn.Remove(this, &Tutorial_Manager::AnimalSpawn);
+      _SpawnHandlerAdded = false;
+      IggnoreEventOfSpawn = true;
+    }
+  }
+  SetGuideTarget(nullptr);
+  TempStop = true;
+  if (_Dialogue) {
+    Tween::Pause(_Dialogue->transform());
+    _Dialogue->transform()->SetLocalScale(Vec3(0));
+  }
+  if (max()) {
+    _Enabled = false;
+    TempStop = false;
+  } else {
+    const Tutorial_Data& next = Targets[static_cast<size_t>(CurrentStep())];
+    SetTimer(next.Delay);
+    SetActive(next.ObjsToHide, false);
+    Static_Events::Analytics.TutorialStart(CurrentStep());
+  }
+  if (_GameSetting && _GameSetting->SoundsData)
+    _GameSetting->SoundsData->Play_TaskCompeleteSound(_AudioSource);
+}
+
+void Tutorial_Manager::Timer_Complete() {
+  TempStop = false;
+  if (max()) return;
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  SetGuideTarget(step.Target);
+  UpdateUI();
+  SetActive(step.ObjsToShow, true);
+  if (_CameraFollow && step.PlayCameraAnimation && step.CameraTarget)
+    _CameraFollow->SetTargetAndReturnToDefault(step.CameraTarget->transform(), kCameraSmoothTime);
+}
+
+void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
+  if ((!_Enabled && !TempStop) || max() || AnimalArrow || !animal || !_AnimalArrowPrefab) return;
+  AnimalArrow = Instantiate(_AnimalArrowPrefab, animal->transform());
+  if (!AnimalArrow) return;
+  Transform* t = AnimalArrow->transform();
+  t->SetLocalPosition(kAnimalArrowPosition);
+  t->SetLocalRotation(Math::Euler(kAnimalArrowRotation));
+  t->SetLocalScale(Vec3(1));
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  AnimalArrow->SetActive(step.CurrentTask && step.CurrentTask == _AnimalGrab);
+}
+
+void Tutorial_Manager::SetGuideTarget(GameObject* target) {
+  _GuideTarget = target;
+}
+
+void Tutorial_Manager::SetDoorLocked(bool /*locked*/) {}

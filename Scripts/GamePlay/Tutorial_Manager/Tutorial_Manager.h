@@ -1,0 +1,78 @@
+// Leads a new player through the first tasks, one step at a time: a dialogue shows the task,
+// the keeper's guide arrow points at its target, markers and scene objects are shown or hidden.
+// A step ends when the game reports a matching event (a tree felled, a lock bought open, an
+// animal picked up or put into a cage, the cash counter serving); the next step is saved at
+// once and shown after its delay. Once every step is done the tutorial never shows again.
+#pragma once
+
+#include <vector>
+
+#include "GamePlay/Timer_Update.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Data.h"
+
+class AudioSource;
+class CameraFollow;
+class Character_Communicator;
+class Door_System_Manager;
+class GameSetting_ScriptableObject;
+class Integer_ScriptableObject;
+class Text;
+
+class Tutorial_Manager : public Timer_Update {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  // The delay before the current step's display is over.
+  void Timer_Complete() override;
+
+  // Whether every step is done (the saved step is past the last one).
+  bool max();
+  // Shows or hides the scene objects the saved step `T` calls for.
+  void DeactivateObjects(int T);
+  // Shows the current step's dialogue and marker.
+  void UpdateUI();
+  // Something was fulfilled by `obj`: completes the current step when `obj` fits it.
+  void UnLocked(GameObject* obj);
+  // An animal was set up: the first suitable one gets the animal marker.
+  void AnimalSpawn(GameObject* animal);
+  // Whether `obj` may not complete the current step.
+  bool AvoidWrongMove(GameObject* obj);
+
+  Character_Communicator* _Player = nullptr;
+  std::vector<Tutorial_Data> Targets;
+  GameObject* _Dialogue = nullptr;
+  Text* _Text = nullptr;
+  GameObject* _AnimalArrowPrefab = nullptr;  // template of the marker over the first animal
+  GameObject* AnimalArrow = nullptr;
+  bool _Enabled = false;
+  Integer_ScriptableObject* _AnimalGrab = nullptr;
+  Integer_ScriptableObject* _PutInCage = nullptr;
+  Integer_ScriptableObject* _SellRabbits = nullptr;
+  bool IggnoreEventOfSpawn = false;
+  bool TempStop = false;
+  GameSetting_ScriptableObject* _GameSetting = nullptr;
+  AudioSource* _AudioSource = nullptr;
+  GameObject* _FirstTree = nullptr;
+  GameObject* _CashCounter = nullptr;
+  Door_System_Manager* _DoorSystem = nullptr;
+  GameObject* _RabbitCage = nullptr;
+  GameObject* _ZebraCage = nullptr;
+  GameObject* _CasherArrow = nullptr;
+  CameraFollow* _CameraFollow = nullptr;
+
+  // The step the player is on (the saved step, never below 0).
+  int CurrentStep() const;
+  // What the guide arrow was last told to point at (none: hidden).
+  GameObject* GuideTarget() const { return _GuideTarget; }
+
+ private:
+  void SetGuideTarget(GameObject* target);
+  void SetDoorLocked(bool locked);
+  void RemoveHandlers();
+
+  GameObject* _GuideTarget = nullptr;
+  // What this component put on the hub, so that it takes off exactly that.
+  bool _HandlersAdded = false;
+  bool _SpawnHandlerAdded = false;
+};
