@@ -18,6 +18,7 @@
 #include "GamePlay/Character/Character_Arrow_Handler.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Currency/Cash/Cash_Data_ScriptableObject.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
@@ -78,7 +79,10 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
-    if (left > 0 && have > 0 && have >= std::min(left, 6.0)) return true;
+    // Cash is saved up for a lock it can finish (a player does not dribble the upgrade money
+    // into the dearest cage); resources go in by the handful, the props give more.
+    const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
+    if (left > 0 && have > 0 && have >= (cash ? left : std::min(left, 6.0))) return true;
   }
   return false;
 }
