@@ -22,6 +22,8 @@
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "Engine/UI/Button.h"
+#include "GamePlay/Level/Level_XP_UI_Manager.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
@@ -51,6 +53,7 @@ void Autoplay::Scan() {
   rooms_.clear();
   tutorials_.clear();
   levelGates_.clear();
+  levelDialogues_.clear();
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
@@ -63,6 +66,7 @@ void Autoplay::Scan() {
       else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
       else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
       else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
+      else if (auto* d = dynamic_cast<Level_XP_UI_Manager*>(comp)) levelDialogues_.push_back(d);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -204,6 +208,22 @@ void Autoplay::RefreshLiveObjects() {
   }
 }
 
+bool Autoplay::CloseLevelDialogue() {
+  for (Level_XP_UI_Manager* d : levelDialogues_) {
+    if (!d->_Dialogue || !d->_Dialogue->activeInHierarchy()) continue;
+    auto* ok = d->_Dialogue->GetComponentInChildren<Button>();
+    if (!ok) continue;
+    const Vec2 at = ok->screenRect().center();
+    if (at == Vec2(0)) continue;  // not laid out yet
+    ReleaseFinger();
+    Input::FeedTouch(kFinger + 1, 0, at);
+    Input::FeedTouch(kFinger + 1, 3, at);
+    tapCooldown_ = 20;
+    return true;
+  }
+  return false;
+}
+
 bool Autoplay::ChooseTutorialGoal() {
   if (world_.time().time < tutorialPauseUntil_) return false;
   GameObject* wanted = GuideArrowTarget();
@@ -297,6 +317,8 @@ void Autoplay::Feed() {
     return;
   }
   if (tapCooldown_ > 0) --tapCooldown_;
+  // Read the level dialogue for a moment, then press its button.
+  if (tapCooldown_ == 0 && world_.time().frameCount % 90 == 89 && CloseLevelDialogue()) return;
   if (--refreshFrames_ <= 0) {
     refreshFrames_ = 120;
     RefreshLiveObjects();

@@ -23,6 +23,7 @@ class Character_Movement;
 class Camera;
 class Tutorial_Manager;
 class Level_Locked_Handler;
+class Level_XP_UI_Manager;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -52,6 +53,8 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
+  // Presses "OK" on an open level dialogue, as a player reads it and goes on; true if it did.
+  bool CloseLevelDialogue();
   // Piles and wild animals appear while the game runs.
   void RefreshLiveObjects();
   // Where the keeper's guide arrow points (none while it is hidden).
@@ -73,6 +76,7 @@ class Autoplay {
   std::vector<Upgrade_Room_Manager*> rooms_;
   std::vector<Tutorial_Manager*> tutorials_;
   std::vector<Level_Locked_Handler*> levelGates_;
+  std::vector<Level_XP_UI_Manager*> levelDialogues_;
   std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
   int refreshFrames_ = 0;
   float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
