@@ -40,6 +40,8 @@
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Generic_Trigger_Enter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "Engine/UI/Button.h"
+#include "GamePlay/Level/Level_XP_UI_Manager.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
@@ -77,6 +79,7 @@ void Autoplay::Scan() {
   producers_.clear();
   panels_.clear();
   shoot_ = nullptr;
+  levelDialogues_.clear();
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
@@ -98,6 +101,7 @@ void Autoplay::Scan() {
       else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
       else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
       else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp)) panels_.push_back(panel);
+      else if (auto* d = dynamic_cast<Level_XP_UI_Manager*>(comp)) levelDialogues_.push_back(d);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -244,6 +248,22 @@ void Autoplay::RefreshLiveObjects() {
   }
 }
 
+bool Autoplay::CloseLevelDialogue() {
+  for (Level_XP_UI_Manager* d : levelDialogues_) {
+    if (!d->_Dialogue || !d->_Dialogue->activeInHierarchy()) continue;
+    auto* ok = d->_Dialogue->GetComponentInChildren<Button>();
+    if (!ok) continue;
+    const Vec2 at = ok->screenRect().center();
+    if (at == Vec2(0)) continue;  // not laid out yet
+    ReleaseFinger();
+    Input::FeedTouch(kFinger + 1, 0, at);
+    Input::FeedTouch(kFinger + 1, 3, at);
+    tapCooldown_ = 20;
+    return true;
+  }
+  return false;
+}
+
 bool Autoplay::ChooseTutorialGoal() {
   if (world_.time().time < tutorialPauseUntil_) return false;
   GameObject* wanted = GuideArrowTarget();
@@ -337,6 +357,8 @@ void Autoplay::Feed() {
     return;
   }
   if (tapCooldown_ > 0) --tapCooldown_;
+  // Read the level dialogue for a moment, then press its button.
+  if (tapCooldown_ == 0 && world_.time().frameCount % 90 == 89 && CloseLevelDialogue()) return;
   if (--refreshFrames_ <= 0) {
     refreshFrames_ = 120;
     RefreshLiveObjects();

@@ -34,6 +34,7 @@ class Animal_Capture_Place_Handler;
 class Cage_Upgrade_Handler;
 class Animal_Counter_UI_Panel_Info;
 class Animal_Data_ScriptableObject;
+class Level_XP_UI_Manager;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -68,6 +69,8 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
+  // Presses "OK" on an open level dialogue, as a player reads it and goes on; true if it did.
+  bool CloseLevelDialogue();
   // Piles and wild animals appear while the game runs.
   void RefreshLiveObjects();
   // Where the keeper's guide arrow points (none while it is hidden).
@@ -112,6 +115,7 @@ class Autoplay {
   std::vector<Environment_Cash_Counter*> counters_;
   std::vector<Animal_Capture_Place_Handler*> cages_;
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
+  std::vector<Level_XP_UI_Manager*> levelDialogues_;
   std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
   int refreshFrames_ = 0;
   float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
