@@ -266,9 +266,10 @@ class FileContext : public LoadContext {
   }
 
   // "<id or path>#<Type>" split at the '#'.
-  static std::pair<std::string, std::string> SplitType(const std::string& ref) {
+  std::pair<std::string, std::string> SplitType(const std::string& ref) {
     const size_t hash = ref.find('#');
     if (hash == std::string::npos) return {ref, ""};
+    if (hash + 1 == ref.size()) Fail("\"" + ref + "\" names no component type after '#'");
     return {ref.substr(0, hash), ref.substr(hash + 1)};
   }
 

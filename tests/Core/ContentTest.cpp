@@ -239,6 +239,8 @@ TEST_F(ContentTest, SuspectValuesAreRejectedWithTheirPlace) {
       {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "anchor": {"ref": "b#Keeper_Stub"}}]},
                        {"id": "b"}]})",
        "object 'x': field 'Keeper_Stub.anchor': object 'b' has no component Keeper_Stub"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "buddy": {"ref": "x#"}}]}]})",
+       "field 'Keeper_Stub.buddy': \"x#\" names no component type after '#'"},
       {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "pattern": {"ref": "x#Nope"}}]}]})",
        "field 'Keeper_Stub.pattern': unknown component type \"Nope\""},
       {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "pattern": {"prefab": "Prefabs/Pet.prefab.json#Pool_Stub"}}]}]})",
