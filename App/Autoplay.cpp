@@ -9,8 +9,20 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Navigation/NavMesh_Agent.h"
+#include "Engine/UI/RectTransform.h"
 #include "GameData/GameData.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Animal/Animal_HealthInfo.h"
+#include "GamePlay/Animal/Animal_Movement.h"
+#include "GamePlay/Animal/Animal_Production_Manager.h"
+#include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
+#include "GamePlay/Animal/Intelligence/Line_Attack_Animal_Intelligence.h"
+#include "GamePlay/Character/Character_Communicator.h"
+#include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
+#include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
+#include "GamePlay/Timer_Update.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Movement.h"
@@ -34,11 +46,13 @@
 #include "GamePlay/Upgrade_Room_Manager.h"
 
 namespace {
-constexpr int kFinger = 7;            // any finger id the player is not using
+constexpr int kFinger = 7;             // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float FlatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 }  // namespace
 
 void Autoplay::Scan() {
@@ -55,6 +69,8 @@ void Autoplay::Scan() {
   cageBoards_.clear();
   tutorials_.clear();
   levelGates_.clear();
+  producers_.clear();
+  shoot_ = nullptr;
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
@@ -65,11 +81,13 @@ void Autoplay::Scan() {
       else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
       else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
       else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
+      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
+      else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
+      else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp)) shoot_ = sb;
       else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
       else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
       else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
-      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
-      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -95,7 +113,8 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return button && button->gameObject()->activeInHierarchy() &&
+         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
 }
 
 bool Autoplay::Choose() {
@@ -129,7 +148,8 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
+      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -168,6 +188,7 @@ bool Autoplay::Choose() {
     }
   }
   if (ChooseCageUpgrade()) return true;
+  if (ChooseHunt()) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -260,10 +281,11 @@ void Autoplay::Feed() {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep = target_ && target_->activeInHierarchy() &&
-                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
-                       (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
-                        CustomersHeadingToCounter(counters_.front())));
+    const bool keep =
+        target_ && target_->activeInHierarchy() &&
+        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
+         (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+          CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -278,9 +300,15 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
-    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
-    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
+    case Goal::Prop:
+      Steer(target_->transform()->position(), 1.7f);
+      break;
+    case Goal::Pile:
+      Steer(target_->transform()->position(), 0.3f);
+      break;
+    case Goal::Lock:
+      Steer(target_->transform()->position(), 0.6f);
+      break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
       if (button && button->gameObject()->activeInHierarchy()) {
@@ -300,6 +328,7 @@ void Autoplay::Feed() {
       }
       break;
     }
+    case Goal::Hunt: FeedHunt(); break;
     case Goal::Cage: Steer(target_->transform()->position(), 0.8f); break;
     case Goal::Serve: Steer(target_->transform()->position(), 0.4f); break;
     case Goal::CageUpgrade: FeedCageUpgrade(); break;
@@ -324,7 +353,10 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f)
+    stuckTime_ += dt;
+  else
+    stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;
@@ -372,6 +404,161 @@ void Autoplay::Tap(const Vec3& world) {
   // Down and up within the frame: seen as Began this frame and Ended the next.
   Input::FeedTouch(kFinger + 1, 0, Vec2(screen));
   Input::FeedTouch(kFinger + 1, 3, Vec2(screen));
+}
+
+// --- Hunting ---------------------------------------------------------------------------------
+
+namespace {
+constexpr float kDartDamage = 2;        // what a dart takes off (the bot reads the health bar)
+constexpr float kKeepClear = 8.5f;      // distance kept from a telegraphing attacker
+constexpr float kShootingRange = 7.5f;  // inside the gun's reach, outside the sensing zones
+
+bool Huntable(const Animal_Communicator* a) {
+  return a && a->gameObject()->activeInHierarchy() && !const_cast<Animal_Communicator*>(a)->IsDead() &&
+         a->Pub_AnimalHealthInfo && a->Pub_AnimalHealthInfo->gameObject()->CompareTag("Animal");
+}
+
+const Attack_Animal_Intelligence* Attacker(const Animal_Communicator* a) {
+  return a ? dynamic_cast<const Attack_Animal_Intelligence*>(a->Pub_AnimalIntelligence) : nullptr;
+}
+
+// The attack is coming: a line attacker aiming or charging, a circle attacker's disc growing.
+bool IsTelegraphing(const Attack_Animal_Intelligence* ai) {
+  if (!ai) return false;
+  if (dynamic_cast<const Line_Attack_Animal_Intelligence*>(ai)) return ai->IsAttackMode();
+  return ai->timer_Update && ai->timer_Update->IsBusy();
+}
+}  // namespace
+
+Animal_Communicator* Autoplay::ChooseAnimal() const {
+  if (!keeper_) return nullptr;
+  const Vec3 at = keeper_->transform()->position();
+  Animal_Communicator* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  for (Animal_Production_Manager* pm : producers_) {
+    // A species carried to its limit is not hunted (the zone would refuse it anyway).
+    if (!pm || !pm->_AnimalData || pm->_AnimalData->IsMax()) continue;
+    for (GameObject* o : pm->_AnimalsList) {
+      Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
+      if (!Huntable(a)) continue;
+      const float d = FlatDistance(at, o->transform()->position());
+      if (d < bestD) {
+        bestD = d;
+        best = a;
+      }
+    }
+  }
+  return best;
+}
+
+bool Autoplay::ChooseHunt() {
+  Animal_Communicator* prey = ChooseAnimal();
+  if (!prey) return false;
+  if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
+    ++stats_.animalsChased;
+    closeTime_ = 0;
+    backOffTime_ = 0;
+  }
+  goal_ = Goal::Hunt;
+  target_ = prey->gameObject();
+  SetActivity("hunt ", target_);
+  return true;
+}
+
+const Animal_Communicator* Autoplay::Telegraphing(const Vec3& near, float radius) const {
+  for (Animal_Production_Manager* pm : producers_) {
+    if (!pm) continue;
+    for (GameObject* o : pm->_AnimalsList) {
+      const Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
+      if (!a || !o->activeInHierarchy() || const_cast<Animal_Communicator*>(a)->IsDead()) continue;
+      if (IsTelegraphing(Attacker(a)) && FlatDistance(near, o->transform()->position()) < radius) return a;
+    }
+  }
+  return nullptr;
+}
+
+void Autoplay::TapScreen(const Vec2& pixel) {
+  Input::FeedTouch(kFinger + 2, 0, pixel);
+  Input::FeedTouch(kFinger + 2, 3, pixel);
+}
+
+void Autoplay::FeedHunt() {
+  auto* prey = target_ ? target_->GetComponent<Animal_Communicator>() : nullptr;
+  if (!Huntable(prey)) {
+    framesSinceChoice_ = kRethinkFrames;
+    ReleaseFinger();
+    return;
+  }
+  const float dt = world_.time().unscaledDeltaTime;
+  const Vec3 at = keeper_->transform()->position();
+  const Vec3 preyAt = target_->transform()->position();
+  const float dist = FlatDistance(at, preyAt);
+  const Animal_HealthInfo* health = prey->Pub_AnimalHealthInfo;
+  const Character_Communicator* keeper = keeper_->_CharacterCommunicator;
+  const float damage =
+      keeper && keeper->Pub_PlayerData ? static_cast<float>(keeper->Pub_PlayerData->Damage) : 1.0f;
+  const bool strong = static_cast<float>(health->_Health) > damage;  // one swing will not do
+  const bool attacker = Attacker(prey) != nullptr;
+
+  // The shoot button shows while an animal is within the gun's reach: dart the strong ones
+  // a dart will not kill outright (a dart-killed animal cannot be collected).
+  if (shotCooldown_ > 0) --shotCooldown_;
+  if (shoot_ && shoot_->_Button && shoot_->_Button->activeInHierarchy() && shotCooldown_ == 0 && attacker &&
+      strong && static_cast<float>(health->_Health) > kDartDamage) {
+    if (auto* rt = shoot_->_Button->GetComponent<RectTransform>()) {
+      ReleaseFinger();
+      TapScreen(rt->ScreenRect().center());
+      ++stats_.shots;
+      shotCooldown_ = 45;
+      return;
+    }
+  }
+
+  // An attack coming that would not be over before it lands: keep clear of it.
+  if (const Animal_Communicator* danger = Telegraphing(at, kKeepClear)) {
+    if (strong || danger != prey) {
+      Vec3 away = at - danger->transform()->position();
+      away.y = 0;
+      if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+      ++stats_.dodges;
+      Steer(at + glm::normalize(away) * 4.0f, 0.1f);
+      return;
+    }
+  }
+  // A strong attacker is darted from outside its sensing zone first.
+  if (attacker && strong && static_cast<float>(health->_Health) > kDartDamage) {
+    Vec3 off = at - preyAt;
+    off.y = 0;
+    if (glm::length(off) < 1e-3f) off = Vec3(0, 0, -1);
+    Steer(preyAt + glm::normalize(off) * kShootingRange, 0.8f);
+    return;
+  }
+  // Stepping back so the melee zone meets a survivor again.
+  if (backOffTime_ > 0) {
+    backOffTime_ -= dt;
+    Vec3 away = at - preyAt;
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
+    Steer(at + glm::normalize(away) * 3.0f, 0.1f);
+    return;
+  }
+  if (dist < 1.6f) {
+    closeTime_ += dt;
+    if (closeTime_ > 0.8f) {
+      closeTime_ = 0;
+      backOffTime_ = 0.5f;
+    }
+  } else {
+    closeTime_ = 0;
+  }
+  // Cut off a fleeing animal: aim where it will be by the time the keeper gets there.
+  Vec3 lead = preyAt;
+  if (prey->Pub_AnimalMovement && prey->Pub_AnimalMovement->_NavMeshAgent &&
+      prey->Pub_AnimalMovement->_NavMeshAgent->isOnNavMesh()) {
+    const float speed = std::max(keeper_->moveSpeed, 1.0f);
+    lead += prey->Pub_AnimalMovement->_NavMeshAgent->velocity() * std::clamp(dist / speed, 0.0f, 1.2f);
+  }
+  Steer(lead, 0.2f);
 }
 
 // --- The park -------------------------------------------------------------------------------

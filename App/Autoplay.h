@@ -3,8 +3,10 @@
 // at the scene, picks what to do and feeds Input. It never calls game code.
 //
 // Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
-// affordable upgrade at the keeper's board; otherwise walk to the nearest standing prop and
-// stand there until it falls.
+// affordable upgrade at the keeper's board; hunt the nearest wild animal of a species the
+// keeper may still carry (cutting off fleeing ones, keeping clear of an attacker that is
+// telegraphing, tapping the shoot button at a strong animal); otherwise walk to the nearest
+// standing prop and stand there until it falls.
 #pragma once
 
 #include <string>
@@ -21,11 +23,14 @@ class Upgrade_Panel_Button_Info;
 class Upgrade_Room_Manager;
 class Character_Movement;
 class Camera;
+class Tutorial_Manager;
+class Level_Locked_Handler;
+class Animal_Production_Manager;
+class Animal_Communicator;
+class Player_Gun_Shoot_Button;
 class Environment_Cash_Counter;
 class Animal_Capture_Place_Handler;
 class Cage_Upgrade_Handler;
-class Tutorial_Manager;
-class Level_Locked_Handler;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -33,6 +38,9 @@ struct AutoplayStats {
   int locksVisited = 0;
   int upgradeTaps = 0;
   int detours = 0;
+  int animalsChased = 0;
+  int shots = 0;
+  int dodges = 0;
   int cageVisits = 0;
   int serveVisits = 0;
 };
@@ -46,7 +54,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade, Cage, Serve, CageUpgrade };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade };
 
   void Scan();
   bool Choose();
@@ -74,6 +82,13 @@ class Autoplay {
   int stalledCarried_ = -1;
   int stalledCount_ = -1;
   void SetActivity(const char* what, GameObject* target);
+  // Hunting: the animal to chase (none when every species is carried to its limit), the chase
+  // itself, and the shoot button.
+  Animal_Communicator* ChooseAnimal() const;
+  bool ChooseHunt();
+  void FeedHunt();
+  const Animal_Communicator* Telegraphing(const Vec3& near, float radius) const;
+  void TapScreen(const Vec2& pixel);
 
   World& world_;
   std::string scene_;
@@ -84,11 +99,11 @@ class Autoplay {
   std::vector<Locked_Handler*> locks_;
   std::vector<Upgrade_Panel_Button_Info*> buttons_;
   std::vector<Upgrade_Room_Manager*> rooms_;
+  std::vector<Tutorial_Manager*> tutorials_;
+  std::vector<Level_Locked_Handler*> levelGates_;
   std::vector<Environment_Cash_Counter*> counters_;
   std::vector<Animal_Capture_Place_Handler*> cages_;
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
-  std::vector<Tutorial_Manager*> tutorials_;
-  std::vector<Level_Locked_Handler*> levelGates_;
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
@@ -108,4 +123,9 @@ class Autoplay {
   float detourTime_ = 0;
   float detourSign_ = 1;
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
+  std::vector<Animal_Production_Manager*> producers_;
+  Player_Gun_Shoot_Button* shoot_ = nullptr;
+  float closeTime_ = 0;    // seconds spent touching the chased animal
+  float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
+  int shotCooldown_ = 0;
 };
