@@ -23,6 +23,12 @@
 #include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/Timer_Update.h"
+#include "Tags.h"
+#include "GamePlay/Animal/Animal_Detector.h"
+#include "GamePlay/Animal_Waypoint_Manager.h"
+#include "GamePlay/Character/Character_Arrow_Handler.h"
+#include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
+#include "Engine/UI/Image.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Movement.h"
@@ -34,6 +40,8 @@
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Generic_Trigger_Enter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "Engine/UI/Button.h"
+#include "GamePlay/Level/Level_XP_UI_Manager.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
@@ -46,13 +54,12 @@
 #include "GamePlay/Upgrade_Room_Manager.h"
 
 namespace {
-constexpr int kFinger = 7;             // any finger id the player is not using
+constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
+constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
 
 void Autoplay::Scan() {
@@ -70,7 +77,9 @@ void Autoplay::Scan() {
   tutorials_.clear();
   levelGates_.clear();
   producers_.clear();
+  panels_.clear();
   shoot_ = nullptr;
+  levelDialogues_.clear();
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
@@ -81,6 +90,9 @@ void Autoplay::Scan() {
       else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
       else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
       else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
       else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
       else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
       else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
@@ -88,6 +100,8 @@ void Autoplay::Scan() {
       else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
       else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
       else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
+      else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp)) panels_.push_back(panel);
+      else if (auto* d = dynamic_cast<Level_XP_UI_Manager*>(comp)) levelDialogues_.push_back(d);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -113,8 +127,7 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() &&
-         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
 }
 
 bool Autoplay::Choose() {
@@ -148,8 +161,7 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
-      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -188,7 +200,6 @@ bool Autoplay::Choose() {
     }
   }
   if (ChooseCageUpgrade()) return true;
-  if (ChooseHunt()) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -204,6 +215,9 @@ bool Autoplay::Choose() {
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
   GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  // While the locks wait for resources, animals are hunted as they come near; with nothing
+  // asked for, the hunt goes anywhere.
+  if (ChooseHunt(prop ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -218,10 +232,41 @@ bool Autoplay::Choose() {
   return false;
 }
 
+GameObject* Autoplay::GuideArrowTarget() const {
+  const auto* keeper = keeper_ ? keeper_->GetComponent<Character_Communicator>() : nullptr;
+  const Character_Arrow_Handler* arrow = keeper ? keeper->Pub_Character_Arrow_Handler : nullptr;
+  if (!arrow || !arrow->_Arrow || !arrow->_Arrow->activeSelf()) return nullptr;
+  return arrow->_Target;
+}
+
+void Autoplay::RefreshLiveObjects() {
+  piles_.clear();
+  animals_.clear();
+  for (GameObject* o : world_.objects()) {
+    if (auto* pile = o->GetComponent<Pile_Of_Cash>()) piles_.push_back(pile);
+    if (o->CompareTag(Tags::Animal) && o->activeInHierarchy()) animals_.push_back(o);
+  }
+}
+
+bool Autoplay::CloseLevelDialogue() {
+  for (Level_XP_UI_Manager* d : levelDialogues_) {
+    if (!d->_Dialogue || !d->_Dialogue->activeInHierarchy()) continue;
+    auto* ok = d->_Dialogue->GetComponentInChildren<Button>();
+    if (!ok) continue;
+    const Vec2 at = ok->screenRect().center();
+    if (at == Vec2(0)) continue;  // not laid out yet
+    ReleaseFinger();
+    Input::FeedTouch(kFinger + 1, 0, at);
+    Input::FeedTouch(kFinger + 1, 3, at);
+    tapCooldown_ = 20;
+    return true;
+  }
+  return false;
+}
+
 bool Autoplay::ChooseTutorialGoal() {
-  GameObject* wanted = nullptr;
-  for (Tutorial_Manager* tm : tutorials_)
-    if (tm->isActiveAndEnabled() && tm->GuideTarget()) wanted = tm->GuideTarget();
+  if (world_.time().time < tutorialPauseUntil_) return false;
+  GameObject* wanted = GuideArrowTarget();
   if (!wanted || !wanted->activeInHierarchy()) return false;
   if (auto* prop = wanted->GetComponent<Prop_Handler>()) {
     if (prop->IsComplete()) return false;
@@ -231,16 +276,51 @@ bool Autoplay::ChooseTutorialGoal() {
     SetActivity("tutorial prop ", wanted);
     return true;
   }
-  auto* lock = wanted->GetComponent<Locked_Handler>();
+  Locked_Handler* lock = wanted->GetComponent<Locked_Handler>();
   if (!lock) lock = wanted->GetComponentInChildren<Locked_Handler>();
-  if (lock && lock->gameObject()->activeInHierarchy() && LockAffordable(lock)) {
+  if (lock && lock->gameObject()->activeInHierarchy() && lock->IsLocked()) {
+    if (!LockAffordable(lock)) return false;  // gather for it first, as the bot always does
     if (goal_ != Goal::Lock || target_ != lock->gameObject()) ++stats_.locksVisited;
     goal_ = Goal::Lock;
     target_ = lock->gameObject();
     SetActivity("tutorial lock ", lock->gameObject());
     return true;
   }
-  return false;  // a step the bot does by playing on (gathering for the lock, hunting, ...)
+  // A roaming point of a species: the task is an animal of that species to catch.
+  if (const auto* roam = wanted->GetComponentInParent<Animal_Waypoint_Manager>()) {
+    const Vec3 at = keeper_->transform()->position();
+    GameObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (GameObject* a : animals_) {
+      if (!a->activeInHierarchy() || !a->CompareTag(Tags::Animal)) continue;
+      const auto* detector = a->GetComponent<Animal_Detector>();
+      const Animal_Communicator* animal = detector ? detector->_Animal_Communicator : nullptr;
+      if (!animal || !animal->Pub_AnimalMovement || animal->Pub_AnimalMovement->_Animal_Waypoint_Manager != roam)
+        continue;
+      const float d = FlatDistance(at, a->transform()->position());
+      if (d < bestD) {
+        bestD = d;
+        best = a;
+      }
+    }
+    if (best) {
+      goal_ = Goal::Walk;
+      target_ = best;
+      SetActivity("tutorial catch ", best);
+      return true;
+    }
+    return false;
+  }
+  // A place to be: a cage to walk into, the counter to serve at (from its service side).
+  GameObject* spot = wanted;
+  Transform* wt = wanted->transform();
+  for (int i = 0; i < wt->childCount(); ++i)
+    if (wt->GetChild(i)->gameObject()->name() == "Service_Area") spot = wt->GetChild(i)->gameObject();
+  if (goal_ != Goal::Walk || target_ != spot) walkStanding_ = 0;
+  goal_ = Goal::Walk;
+  target_ = spot;
+  SetActivity("tutorial walk ", wanted);
+  return true;
 }
 
 bool Autoplay::BehindLevelGate(const Prop_Handler* prop) const {
@@ -277,15 +357,20 @@ void Autoplay::Feed() {
     return;
   }
   if (tapCooldown_ > 0) --tapCooldown_;
+  // Read the level dialogue for a moment, then press its button.
+  if (tapCooldown_ == 0 && world_.time().frameCount % 90 == 89 && CloseLevelDialogue()) return;
+  if (--refreshFrames_ <= 0) {
+    refreshFrames_ = 120;
+    RefreshLiveObjects();
+  }
   if (++framesSinceChoice_ >= kRethinkFrames || !target_ || !target_->activeInHierarchy()) {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep =
-        target_ && target_->activeInHierarchy() &&
-        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
-         (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
-          CustomersHeadingToCounter(counters_.front())));
+    const bool keep = target_ && target_->activeInHierarchy() &&
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
+                       (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+                        CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -300,14 +385,19 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop:
-      Steer(target_->transform()->position(), 1.7f);
-      break;
-    case Goal::Pile:
-      Steer(target_->transform()->position(), 0.3f);
-      break;
-    case Goal::Lock:
-      Steer(target_->transform()->position(), 0.6f);
+    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
+    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
+    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
+    case Goal::Walk:
+      Steer(target_->transform()->position(), 0.5f);
+      if (standingFrames_ > 0) walkStanding_ += world_.time().unscaledDeltaTime;
+      // A step that asks for more than being there (animals to bring, a customer to serve)
+      // gets some time; then the bot plays on for a while and looks at the arrow again.
+      if (walkStanding_ > 6.0f) {
+        walkStanding_ = 0;
+        tutorialPauseUntil_ = world_.time().time + 20.0;
+        framesSinceChoice_ = kRethinkFrames;
+      }
       break;
     case Goal::Upgrade: {
       auto* button = target_->GetComponent<Upgrade_Panel_Button_Info>();
@@ -353,10 +443,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f)
-    stuckTime_ += dt;
-  else
-    stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;
@@ -430,14 +517,22 @@ bool IsTelegraphing(const Attack_Animal_Intelligence* ai) {
 }
 }  // namespace
 
+bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
+  for (const Animal_Counter_UI_Panel_Info* p : panels_)
+    if (p->_AnimalData_ScriptableObject == species && !p->gameObject()->isTemplate())
+      return p->_Max_Image && p->_Max_Image->gameObject()->activeSelf();
+  return false;
+}
+
 Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
-    // A species carried to its limit is not hunted (the zone would refuse it anyway).
-    if (!pm || !pm->_AnimalData || pm->_AnimalData->IsMax()) continue;
+    // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
+    // counter shows its "full" image, as the player sees it.
+    if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
@@ -451,9 +546,13 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   return best;
 }
 
-bool Autoplay::ChooseHunt() {
+bool Autoplay::ChooseHunt(float range) {
   Animal_Communicator* prey = ChooseAnimal();
   if (!prey) return false;
+  // A chase once begun goes on; a new one starts only within `range`.
+  const bool chasing = goal_ == Goal::Hunt && target_ == prey->gameObject();
+  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range)
+    return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
     closeTime_ = 0;

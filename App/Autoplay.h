@@ -3,10 +3,11 @@
 // at the scene, picks what to do and feeds Input. It never calls game code.
 //
 // Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
-// affordable upgrade at the keeper's board; hunt the nearest wild animal of a species the
+// affordable upgrade at the keeper's board; walk to the nearest standing prop that yields what
+// a lock asks for and stand there until it falls; hunt the nearest wild animal of a species the
 // keeper may still carry (cutting off fleeing ones, keeping clear of an attacker that is
-// telegraphing, tapping the shoot button at a strong animal); otherwise walk to the nearest
-// standing prop and stand there until it falls.
+// telegraphing, tapping the shoot button at a strong animal): any animal when the locks ask for
+// nothing a prop yields, else those that come near; otherwise any standing prop.
 #pragma once
 
 #include <string>
@@ -31,6 +32,9 @@ class Player_Gun_Shoot_Button;
 class Environment_Cash_Counter;
 class Animal_Capture_Place_Handler;
 class Cage_Upgrade_Handler;
+class Animal_Counter_UI_Panel_Info;
+class Animal_Data_ScriptableObject;
+class Level_XP_UI_Manager;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -54,7 +58,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade, Walk };
 
   void Scan();
   bool Choose();
@@ -65,6 +69,12 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
+  // Presses "OK" on an open level dialogue, as a player reads it and goes on; true if it did.
+  bool CloseLevelDialogue();
+  // Piles and wild animals appear while the game runs.
+  void RefreshLiveObjects();
+  // Where the keeper's guide arrow points (none while it is hidden).
+  GameObject* GuideArrowTarget() const;
   // Whether a prop stands inside a level area that has not opened yet (out of reach).
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
@@ -85,7 +95,8 @@ class Autoplay {
   // Hunting: the animal to chase (none when every species is carried to its limit), the chase
   // itself, and the shoot button.
   Animal_Communicator* ChooseAnimal() const;
-  bool ChooseHunt();
+  bool Full(const Animal_Data_ScriptableObject* species) const;
+  bool ChooseHunt(float range);
   void FeedHunt();
   const Animal_Communicator* Telegraphing(const Vec3& near, float radius) const;
   void TapScreen(const Vec2& pixel);
@@ -104,6 +115,11 @@ class Autoplay {
   std::vector<Environment_Cash_Counter*> counters_;
   std::vector<Animal_Capture_Place_Handler*> cages_;
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
+  std::vector<Level_XP_UI_Manager*> levelDialogues_;
+  std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
+  int refreshFrames_ = 0;
+  float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
+  double tutorialPauseUntil_ = 0;  // game time before which the bot plays on its own
 
   Goal goal_ = Goal::None;
   GameObject* target_ = nullptr;
@@ -125,6 +141,7 @@ class Autoplay {
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
   std::vector<Animal_Production_Manager*> producers_;
   Player_Gun_Shoot_Button* shoot_ = nullptr;
+  std::vector<Animal_Counter_UI_Panel_Info*> panels_;
   float closeTime_ = 0;    // seconds spent touching the chased animal
   float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
   int shotCooldown_ = 0;

@@ -32,6 +32,7 @@ void Custom_Analytics::OnDestroy() {
 
 void Custom_Analytics::OnEnable() {
   if (_Duplicate) return;
+  g_Live = this;
   _Serving = true;
   Static_Events::Analytics.TutorialStart.Add(this, &Custom_Analytics::TutorialStart);
   Static_Events::Analytics.TutorialComplete.Add(this, &Custom_Analytics::TutorialComplete);
@@ -41,6 +42,8 @@ void Custom_Analytics::OnEnable() {
 }
 
 void Custom_Analytics::OnDisable() {
+  // A world torn down as a whole disables its components without destroying them one by one.
+  if (g_Live == this) g_Live = nullptr;
   if (!_Serving) return;
   _Serving = false;
   Static_Events::Analytics.TutorialStart.Remove(this, &Custom_Analytics::TutorialStart);

@@ -142,17 +142,22 @@ JsonLinesFileSink::~JsonLinesFileSink() {
   if (state_->thread.joinable()) state_->thread.join();
 }
 
+// The writer thread only notes a failure; the sending thread puts it in the log, once.
+void JsonLinesFileSink::ReportFailure() {
+  State* s = state_.get();
+  if (!s->failure || s->failureReported) return;
+  s->failureReported = true;
+  std::string text;
+  {
+    std::lock_guard<std::mutex> g(s->mutex);
+    text = s->failureText;
+  }
+  Log::Warning("%s", text.c_str());
+}
+
 void JsonLinesFileSink::Write(const AnalyticsEvent& e) {
   State* s = state_.get();
-  if (s->failure && !s->failureReported) {
-    s->failureReported = true;
-    std::string text;
-    {
-      std::lock_guard<std::mutex> g(s->mutex);
-      text = s->failureText;
-    }
-    Log::Warning("%s", text.c_str());
-  }
+  ReportFailure();
   {
     std::lock_guard<std::mutex> g(s->mutex);
     s->queue.push_back(e);
@@ -164,6 +169,8 @@ void JsonLinesFileSink::Flush() {
   State* s = state_.get();
   std::unique_lock<std::mutex> lock(s->mutex);
   s->idle.wait(lock, [s] { return s->queue.empty() && !s->writing; });
+  lock.unlock();
+  ReportFailure();
 }
 
 long JsonLinesFileSink::droppedLines() const {

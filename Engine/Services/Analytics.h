@@ -52,6 +52,7 @@ class JsonLinesFileSink : public AnalyticsSink {
 
  private:
   struct State;
+  void ReportFailure();
   std::string path_;
   std::unique_ptr<State> state_;
 };

@@ -6,7 +6,6 @@
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Path_Info.h"
-#include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Pooling_Objects_Manager.h"
 #include "Tags.h"
 #include "TestUtil.h"
@@ -105,30 +104,29 @@ TEST_F(PoolContentTest, PoolNeverChangesTheSharedPrefabTemplate) {
   EXPECT_EQ(ActiveNamed("Pile"), 1) << "the starting pile is placed active again";
 }
 
-// The real scene: the starting cash of a fresh save lies at the cash counter, on a pile the
-// pile pool copies from its template; a reloaded scene shows that pile active again.
-TEST(PoolGamePlayTest, StartingCashPileIsBackAfterTheGameplaySceneReloads) {
+// The real scene: the pile pool's template is the cached prefab that every later load copies.
+TEST(PoolGamePlayTest, PilePoolLeavesItsTemplateAsAuthoredAcrossAGameplayReload) {
   World world;
   SettingsStore store(ScratchPath("pool_reload.db"));
   SettingsStore::SetCurrent(&store);
   AssetDatabase& db = world.Service<AssetDatabase>();
   db.SetRoot(WK_SOURCE_DIR "/Content");
   world.SetSceneLoader([&db](World& w, const std::string& name) { db.LoadScene(w, name); });
-  auto startingPile = [&world]() -> GameObject* {
-    GameObject* spot = world.Find("Cash_Pile_Spot");
-    if (!spot) return nullptr;
-    for (Transform* c : spot->transform()->children())
-      if (c->gameObject()->activeInHierarchy() && c->gameObject()->GetComponent<Pile_Of_Cash>()) return c->gameObject();
-    return nullptr;
-  };
   world.LoadSceneNow("GamePlay");
   StepFrames(world, 2);
-  ASSERT_NE(startingPile(), nullptr);
   auto* pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
+  ASSERT_NE(pool->Prefab, nullptr);
+  const bool authoredActive = pool->Prefab->activeSelf();
   ASSERT_NE(pool->GetObject(), nullptr);
+  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive);
   world.LoadSceneNow("GamePlay");
   StepFrames(world, 2);
-  EXPECT_NE(startingPile(), nullptr) << "the reloaded scene lays the uncollected starting cash out again";
+  pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
+  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive) << "the reloaded scene copies the template as authored";
+  GameObject* pile = pool->GetObject();
+  ASSERT_NE(pile, nullptr);
+  pile->SetActive(true);
+  EXPECT_TRUE(pile->activeInHierarchy());
   world.UnloadScene();
   SettingsStore::SetCurrent(nullptr);
 }

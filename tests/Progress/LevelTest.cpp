@@ -89,7 +89,7 @@ TEST_F(ProgressTest, BadgeRaisesTheLevelAtItsThresholdOncePerOpenedLock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Restart();
+    FreshInstall();
     GameData::Set_Level(c.level);
     GameData::Set_Xp(c.xp);
     Build(kLevelScene);
@@ -213,7 +213,7 @@ TEST_F(ProgressTest, LevelGateStateAtTheStartOfARun) {
   } cases[] = {{1, false}, {2, true}, {3, true}, {11, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE("saved level " + std::to_string(c.savedLevel));
-    Restart();
+    FreshInstall();
     GameData::Set_Level(c.savedLevel);
     Build(kLevelScene);
     Frames(1);

@@ -71,6 +71,11 @@ class ProgressTest : public ::testing::Test {
     OpenStore();
     NewWorld();
   }
+  // A new run on a new save, as on a fresh install.
+  void FreshInstall() {
+    path_ = ScratchPath("progress.db");
+    Restart();
+  }
   void Build(const std::string& text) {
     db->BuildScene(*world, "Scenes/ProgressTest.scene.json", ParseJsonWithComments(text));
   }

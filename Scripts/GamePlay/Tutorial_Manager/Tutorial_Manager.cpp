@@ -10,8 +10,12 @@
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Text.h"
 #include "GameData/GameData.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Camera/CameraFollow.h"
+#include "GamePlay/Character/Character_Arrow_Handler.h"
 #include "GamePlay/Character/Character_Communicator.h"
+#include "GamePlay/Door_System_Manager.h"
 #include "GameSetting_ScriptableObject.h"
 #include "Integer_ScriptableObject.h"
 #include "Sound/Sounds_Data_ScriptableObject.h"
@@ -42,6 +46,7 @@ WK_REGISTER(Tutorial_Manager, Timer_Update) {
   t.Field("_AudioSource", &Tutorial_Manager::_AudioSource);
   t.Field("_FirstTree", &Tutorial_Manager::_FirstTree);
   t.Field("_CashCounter", &Tutorial_Manager::_CashCounter);
+  t.Field("_DoorSystem", &Tutorial_Manager::_DoorSystem);
   t.Field("_RabbitCage", &Tutorial_Manager::_RabbitCage);
   t.Field("_ZebraCage", &Tutorial_Manager::_ZebraCage);
   t.Field("_CasherArrow", &Tutorial_Manager::_CasherArrow);
@@ -235,6 +240,8 @@ void Tutorial_Manager::Timer_Complete() {
 
 void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
   if ((!_Enabled && !TempStop) || max() || AnimalArrow || !animal || !_AnimalArrowPrefab) return;
+  const auto* communicator = animal->GetComponent<Animal_Communicator>();
+  if (!communicator || !communicator->Pub_AnimalData || communicator->Pub_AnimalData->Id != 1) return;
   AnimalArrow = Instantiate(_AnimalArrowPrefab, animal->transform());
   if (!AnimalArrow) return;
   Transform* t = AnimalArrow->transform();
@@ -247,6 +254,10 @@ void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
 
 void Tutorial_Manager::SetGuideTarget(GameObject* target) {
   _GuideTarget = target;
+  if (_Player && _Player->Pub_Character_Arrow_Handler)
+    _Player->Pub_Character_Arrow_Handler->Set_Target(target);
 }
 
-void Tutorial_Manager::SetDoorLocked(bool /*locked*/) {}
+void Tutorial_Manager::SetDoorLocked(bool locked) {
+  if (_DoorSystem) _DoorSystem->Locked = locked;
+}

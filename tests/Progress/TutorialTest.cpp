@@ -1,0 +1,271 @@
+// The tutorial: objects by saved step, which events complete which step, delays, the dialogue,
+// the guide target, resuming at the saved step and never showing again once finished.
+#include "Custom_Analytics.h"
+#include "Engine/UI/Text.h"
+#include "GamePlay/Camera/CameraFollow.h"
+#include "GamePlay/Camera/Camera_Manager.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "Integer_ScriptableObject.h"
+#include "ProgressFixture.h"
+#include "Static_Events.h"
+#include "Tags.h"
+
+namespace {
+
+int TutorialHandlers() {
+  return static_cast<int>(
+      Static_Events::Locked.Unlocked.HandlerCount() + Static_Events::Tutorial.Complete.HandlerCount() +
+      Static_Events::Tutorial.GetMax.HandlerCount() + Static_Events::Tutorial.AnimalSpawn.HandlerCount());
+}
+
+}  // namespace
+
+class TutorialTest : public ProgressTest {
+ protected:
+  // Eight steps over objects of a small scene; step 2 and 5 visit their target with the camera.
+  Tutorial_Manager* BuildTutorial(int savedStep, int steps = 8) {
+    GameData::Set_Tutorial(savedStep);
+    GameData::Set_Progression(savedStep);  // as the tutorial leaves them
+    world->CreateObject("Analytics")->AddComponent<Custom_Analytics>();
+    GameObject* keeper = world->CreateObject("Keeper");
+    GameObject* rig = world->CreateObject("Camera_Rig");
+    rig->SetActive(false);
+    follow = rig->AddComponent<CameraFollow>();
+    follow->defaultTarget = follow->target = keeper->transform();
+    rig->AddComponent<Camera_Manager>()->_CameraFollow = follow;
+    rig->SetActive(true);
+
+    GameObject* obj = world->CreateObject("Tutorial_Manager");
+    obj->SetActive(false);
+    tutorial = obj->AddComponent<Tutorial_Manager>();
+    tutorial->_Dialogue = world->CreateObject("Dialogue");
+    tutorial->_Dialogue->SetActive(false);
+    tutorial->_Text = world->CreateObject("Text", tutorial->_Dialogue->transform())->AddComponent<Text>();
+    tutorial->_AnimalGrab = &grab;
+    tutorial->_FirstTree = firstTree = world->CreateObject("First_Tree");
+    tutorial->_RabbitCage = rabbitCage = world->CreateObject("Rabbit_Cage");
+    tutorial->_ZebraCage = zebraCage = world->CreateObject("Zebra_Cage");
+    tutorial->_CashCounter = counter = world->CreateObject("Cash Counter");
+    tutorial->_CasherArrow = casherArrow = world->CreateObject("Casher_Arrow");
+    for (int i = 0; i < steps; ++i) {
+      Tutorial_Data d;
+      d.Target = world->CreateObject("Target_" + std::to_string(i));
+      d.Arrow = world->CreateObject("Marker_" + std::to_string(i));
+      d.Arrow->SetActive(false);
+      d.Message = "Step " + std::to_string(i);
+      d.Delay = 1.0f;
+      d.CurrentTask = i == 3 ? &grab : nullptr;
+      GameObject* shown = world->CreateObject("Shown_" + std::to_string(i));
+      shown->SetActive(false);
+      d.ObjsToShow.push_back(shown);
+      d.ObjsToHide.push_back(world->CreateObject("Hidden_" + std::to_string(i)));
+      d.PlayCameraAnimation = i == 2 || i == 5;
+      d.CameraTarget = d.PlayCameraAnimation ? d.Target : nullptr;
+      tutorial->Targets.push_back(d);
+    }
+    obj->SetActive(true);
+    Frames(1);
+    return tutorial;
+  }
+  GameObject* Named(const char* name, const char* tag = nullptr) {
+    GameObject* o = world->CreateObject(name);
+    if (tag) o->SetTag(tag);
+    return o;
+  }
+  float DialogueScale() const { return tutorial->_Dialogue->transform()->localScale().x; }
+
+  Integer_ScriptableObject grab;
+  Tutorial_Manager* tutorial = nullptr;
+  CameraFollow* follow = nullptr;
+  GameObject *firstTree = nullptr, *rabbitCage = nullptr, *zebraCage = nullptr, *counter = nullptr,
+             *casherArrow = nullptr;
+};
+
+TEST_F(TutorialTest, FreshGameShowsStepZeroWithTheLaterParkHidden) {
+  BuildTutorial(0);
+  EXPECT_FALSE(rabbitCage->activeSelf());
+  EXPECT_FALSE(counter->activeSelf());
+  EXPECT_FALSE(zebraCage->activeSelf());
+  EXPECT_TRUE(casherArrow->activeSelf());
+  EXPECT_TRUE(firstTree->activeSelf());
+  EXPECT_TRUE(tutorial->_Dialogue->activeSelf());
+  EXPECT_EQ(tutorial->_Text->text, "Step 0");
+  EXPECT_TRUE(tutorial->Targets[0].Arrow->activeSelf()) << "the step's marker";
+  EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[0].Target) << "the guide arrow points at the task";
+  EXPECT_FALSE(tutorial->Targets[0].ObjsToShow[0]->activeSelf()) << "a first frame shows nothing extra";
+  Seconds(0.6f);
+  EXPECT_NEAR(DialogueScale(), 1.0f, 1e-4f) << "the dialogue has grown in";
+  EXPECT_EQ(DesignNames(), std::vector<std::string>{"Tutorial:Start:0"});
+}
+
+TEST_F(TutorialTest, ObjectsByTheSavedStep) {
+  const struct {
+    int step;
+    bool rabbit, counterOn, zebra, casher, tree;
+  } cases[] = {
+      {0, false, false, false, true, true}, {1, false, false, false, true, true},
+      {2, true, false, false, true, false}, {3, true, false, false, true, false},
+      {4, true, true, false, true, false},  {5, true, true, false, false, false},
+      {6, true, true, false, false, false}, {7, true, true, true, false, false},
+      {8, true, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("saved step " + std::to_string(c.step));
+    Restart();
+    BuildTutorial(c.step);
+    EXPECT_EQ(rabbitCage->activeSelf(), c.rabbit);
+    EXPECT_EQ(counter->activeSelf(), c.counterOn);
+    EXPECT_EQ(zebraCage->activeSelf(), c.zebra);
+    EXPECT_EQ(casherArrow->activeSelf(), c.casher);
+    EXPECT_EQ(firstTree->activeSelf(), c.tree);
+  }
+}
+
+// Which reported object completes which step: the names the scene's objects carry.
+TEST_F(TutorialTest, EachStepIsCompletedOnlyByItsKindOfEvent) {
+  enum Via { Complete, Unlocked };
+  const struct {
+    int step;
+    const char* name;
+    const char* tag;
+    Via via;
+    bool completes;
+  } cases[] = {
+      {0, "Stone_3", nullptr, Complete, true},       {0, "Locked_Wood", nullptr, Unlocked, true},
+      {1, "Tree_4", nullptr, Complete, true},        {1, "Locked_Wood", nullptr, Unlocked, false},
+      {2, "Locked_Cage", nullptr, Unlocked, true},   {2, "Tree_4", nullptr, Complete, false},
+      {3, "Character", nullptr, Complete, true},     {3, "Locked_Cage", nullptr, Unlocked, false},
+      {4, "Body", Tags::Player, Complete, false},    {4, "Rabbit_Cage", nullptr, Complete, true},
+      {4, "Locked_Gate", nullptr, Unlocked, true},   {5, "Locked_Gate", nullptr, Unlocked, true},
+      {5, "Cash Counter", nullptr, Complete, false}, {6, "Cash Counter", nullptr, Complete, true},
+      {6, "Counter", nullptr, Complete, false},      {7, "Locked_Zebra", nullptr, Unlocked, true},
+      {7, "locked_zebra", nullptr, Unlocked, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(c.step) + " by " + c.name);
+    FreshInstall();
+    BuildTutorial(c.step);
+    GameObject* o = Named(c.name, c.tag);
+    if (c.via == Complete)
+      Static_Events::Tutorial.Complete(o);
+    else
+      Static_Events::Locked.Unlocked(o);
+    EXPECT_EQ(GameData::Get_Tutorial(), c.completes ? c.step + 1 : c.step);
+    EXPECT_EQ(GameData::Get_Progression(), c.completes ? c.step + 1 : c.step);
+  }
+}
+
+TEST_F(TutorialTest, CompletedStepSavesTheNextAndShowsItAfterItsDelay) {
+  BuildTutorial(1);
+  Seconds(0.6f);
+  GameObject* hiddenNext = tutorial->Targets[2].ObjsToHide[0];
+  Static_Events::Tutorial.Complete(Named("Tree_7"));
+  EXPECT_EQ(GameData::Get_Tutorial(), 2);
+  EXPECT_FALSE(firstTree->activeSelf()) << "the first tree goes after its steps";
+  EXPECT_FALSE(tutorial->Targets[1].ObjsToHide[0]->activeSelf());
+  EXPECT_FALSE(hiddenNext->activeSelf()) << "the next step hides its objects when reached";
+  EXPECT_EQ(tutorial->GuideTarget(), nullptr) << "no arrow while waiting";
+  EXPECT_EQ(DialogueScale(), 0.0f);
+  EXPECT_TRUE(tutorial->TempStop);
+  Seconds(0.9f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 1") << "still waiting for the delay";
+  Seconds(0.2f);
+  EXPECT_FALSE(tutorial->TempStop);
+  EXPECT_EQ(tutorial->_Text->text, "Step 2");
+  EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[2].Target);
+  EXPECT_TRUE(tutorial->Targets[2].ObjsToShow[0]->activeSelf());
+  EXPECT_TRUE(tutorial->Targets[2].Arrow->activeSelf());
+  EXPECT_FALSE(tutorial->Targets[1].Arrow->activeSelf());
+  EXPECT_EQ(follow->target, tutorial->Targets[2].Target->transform()) << "this step visits its target";
+  EXPECT_FLOAT_EQ(follow->smoothTime, 0.25f);
+  Seconds(1.6f);
+  EXPECT_EQ(follow->target, follow->defaultTarget) << "and returns to the keeper";
+  EXPECT_EQ(DesignNames(),
+            (std::vector<std::string>{"Tutorial:Start:1", "Tutorial:Complete:1", "Tutorial:Start:2"}));
+}
+
+TEST_F(TutorialTest, TwoEventsWithinOneDelayCompleteTwoSteps) {
+  BuildTutorial(0);
+  Static_Events::Tutorial.Complete(Named("Stone_1"));
+  Seconds(0.3f);
+  Static_Events::Tutorial.Complete(Named("Tree_2"));
+  EXPECT_EQ(GameData::Get_Tutorial(), 2);
+  Seconds(1.1f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 2") << "only the later step is shown";
+  EXPECT_EQ(DesignNames(),
+            (std::vector<std::string>{"Tutorial:Start:0", "Tutorial:Complete:0", "Tutorial:Start:1",
+                                      "Tutorial:Complete:1", "Tutorial:Start:2"}));
+}
+
+TEST_F(TutorialTest, RestartResumesAtTheSavedStep) {
+  BuildTutorial(4);
+  Static_Events::Tutorial.Complete(Named("Rabbit_Cage"));
+  ASSERT_EQ(GameData::Get_Tutorial(), 5);
+
+  Restart();
+  events.clear();
+  BuildTutorial(GameData::Get_Tutorial());
+  EXPECT_EQ(tutorial->_Text->text, "Step 5") << "shown at once, without the delay";
+  EXPECT_TRUE(tutorial->_Dialogue->activeSelf());
+  EXPECT_FALSE(zebraCage->activeSelf());
+  EXPECT_FALSE(casherArrow->activeSelf());
+  EXPECT_FALSE(tutorial->Targets[5].ObjsToShow[0]->activeSelf());
+  Seconds(0.5f);
+  EXPECT_EQ(follow->target, follow->defaultTarget) << "no camera visit on resuming";
+  EXPECT_EQ(DesignNames(), std::vector<std::string>{"Tutorial:Start:5"});
+}
+
+TEST_F(TutorialTest, FinishedTutorialNeverShowsAgain) {
+  BuildTutorial(7);
+  Static_Events::Locked.Unlocked(Named("Locked_Zebra"));
+  EXPECT_EQ(GameData::Get_Tutorial(), 8);
+  EXPECT_FALSE(tutorial->_Enabled);
+  Seconds(2);
+  EXPECT_EQ(DialogueScale(), 0.0f) << "no ninth step is shown";
+
+  Restart();
+  events.clear();
+  const int before = TutorialHandlers();
+  BuildTutorial(8);
+  EXPECT_EQ(TutorialHandlers(), before) << "a finished tutorial listens to nothing";
+  EXPECT_FALSE(tutorial->_Dialogue->activeSelf());
+  EXPECT_FALSE(firstTree->activeSelf());
+  EXPECT_EQ(tutorial->GuideTarget(), nullptr);
+  Static_Events::Locked.Unlocked(Named("Locked_Wood"));
+  Static_Events::Tutorial.Complete(Named("Tree_1"));
+  Seconds(2);
+  EXPECT_EQ(GameData::Get_Tutorial(), 8);
+  EXPECT_FALSE(tutorial->_Dialogue->activeSelf());
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TutorialTest, WithoutStepsTheTutorialCountsAsFinished) {
+  const int before = TutorialHandlers();
+  BuildTutorial(0, 0);
+  EXPECT_TRUE(tutorial->max());
+  EXPECT_EQ(TutorialHandlers(), before);
+  EXPECT_FALSE(tutorial->_Dialogue->activeSelf());
+  EXPECT_TRUE(events.empty());
+}
+
+// Finishing during a run and then leaving the scene must not leave a handler of the destroyed
+// tutorial on the hub (the next lock opened would call into freed memory).
+TEST_F(TutorialTest, LeavingTheSceneTakesEveryHandlerOffTheHub) {
+  const struct { int from, to; } cases[] = {{7, 8}, {3, 4}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("from step " + std::to_string(c.from));
+    Restart();
+    const int before = TutorialHandlers();
+    BuildTutorial(c.from);
+    EXPECT_GT(TutorialHandlers(), before);
+    if (c.to > c.from) {
+      if (c.from == 3)
+        Static_Events::Tutorial.Complete(Named("Character"));
+      else
+        Static_Events::Locked.Unlocked(Named("Locked_Zebra"));
+      ASSERT_EQ(GameData::Get_Tutorial(), c.to);
+    }
+    world.reset();
+    EXPECT_EQ(TutorialHandlers(), before);
+  }
+}
