@@ -67,7 +67,7 @@ WOOD = asset("Assets/Currency/Wood.asset.json")
 # species: name, Id, cage position x, lock price, upgrade prices, look colour
 SPECIES = [
   ("Rabbit", 2, -8.0, [(CASH, 40)], ["40", "80", "160", "320"], "#f2f2f2"),
-  ("Deer", 1, -16.0, [(CASH, 260), (WOOD, 20)], ["80", "160", "320", "640"], "#b8865b"),
+  ("Deer", 1, -16.0, [(CASH, 150), (WOOD, 20)], ["80", "160", "320", "640"], "#b8865b"),
   ("Tiger", 4, -24.0, [(CASH, 500)], ["150", "300", "600", "1200"], "#f29b38"),
   ("Elephant", 3, -32.0, [(CASH, 900)], ["250", "500", "1000", "2000"], "#9aa3ad"),
 ]

@@ -74,11 +74,10 @@ struct Rabbit_Stand_In {
       h->Set_Pooling_Objects_Manager(pool);
     return pet;
   }
-  // The hunt's part: carried rabbits when no wild rabbit can be caught.
+  // The hunt's part, which the hunting tests cover: the keeper comes back from the wild with
+  // three rabbits whenever it carries fewer, so these tests watch the park, not the chase.
   static void Carry(int atLeast = 1) {
-    if (Static_Events::Animals.Rabbit_Events.Get_Object.HandlerCount() == 0 &&
-        GameData::Get_Animal(kRabbit) < atLeast)
-      GameData::Set_Animal(kRabbit, 3);
+    if (GameData::Get_Animal(kRabbit) < atLeast) GameData::Set_Animal(kRabbit, 3);
   }
   void CaptureUpdate(int count, Animal_Data_ScriptableObject* data) {
     if (data) GameData::Set_Animal(data->Id, std::max(0, GameData::Get_Animal(data->Id) - count));
