@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Wildkeeper builds against (and the virtual X server its window
-# test runs under), only those that are missing.
+# test runs under, clang with libFuzzer for the fuzz targets, lld for quick links), only those
+# that are missing.
 # Safe to run again: with everything present it installs nothing and says so.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev lld
 )
 
 missing=()

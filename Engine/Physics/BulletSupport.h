@@ -5,7 +5,9 @@
 
 // Bullet's headers trip GCC's maybe-uninitialized analysis in their own inline code.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>

@@ -774,8 +774,11 @@ GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, Cop
 GameObject* InstantiateUnbuilt(const GameObject* original, Transform* parent, CopyContext& map) {
   World& world = *World::Current();
   GameObject* root = CopyTree(world, original, parent, map);
-  for (const auto& [from, to] : map.components)
+  for (const auto& entry : map.components) {
+    const Component* from = entry.first;
+    Component* to = entry.second;
     from->type()->ForEachField([&](const FieldInfo& f) { f.copy(to, from, map); });
+  }
   return root;
 }
 

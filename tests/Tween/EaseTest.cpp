@@ -105,7 +105,8 @@ TEST(Ease, ContentNamesEveryEasingAndLoopType) {
   const auto* eases = Registry::Get().EnumNames(std::type_index(typeid(Ease)));
   ASSERT_NE(eases, nullptr);
   for (const auto& [e, name] : kAll) {
-    auto it = std::find_if(eases->begin(), eases->end(), [&](const auto& p) { return p.first == name; });
+    const auto& wanted = name;  // structured bindings cannot be captured before clang 16
+    auto it = std::find_if(eases->begin(), eases->end(), [&](const auto& p) { return p.first == wanted; });
     ASSERT_NE(it, eases->end()) << name;
     EXPECT_EQ(it->second, static_cast<int>(e)) << name;
   }
