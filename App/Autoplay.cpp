@@ -9,18 +9,36 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
-#include "Tags.h"
+#include "Engine/Navigation/NavMesh_Agent.h"
+#include "Engine/UI/RectTransform.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
-#include "GamePlay/Animal/Animal_Detector.h"
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Movement.h"
+#include "GamePlay/Animal/Animal_Production_Manager.h"
+#include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
+#include "GamePlay/Animal/Intelligence/Line_Attack_Animal_Intelligence.h"
+#include "GamePlay/Character/Character_Communicator.h"
+#include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
+#include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
+#include "GamePlay/Timer_Update.h"
+#include "Tags.h"
+#include "GamePlay/Animal/Animal_Detector.h"
 #include "GamePlay/Animal_Waypoint_Manager.h"
 #include "GamePlay/Character/Character_Arrow_Handler.h"
-#include "GamePlay/Character/Character_Communicator.h"
+#include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
+#include "Engine/UI/Image.h"
 #include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Character/Customer/Customer_Communicator.h"
+#include "GamePlay/Character/Customer/Customer_Movement.h"
 #include "GamePlay/Currency/Cash/Cash_Data_ScriptableObject.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
+#include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Environment Info/Cage/Cage_Upgrade_Handler.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
+#include "GamePlay/Generic_Trigger_Enter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "Engine/UI/Button.h"
 #include "GamePlay/Level/Level_XP_UI_Manager.h"
@@ -29,6 +47,7 @@
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
@@ -38,6 +57,7 @@ namespace {
 constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
+constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -51,8 +71,14 @@ void Autoplay::Scan() {
   locks_.clear();
   buttons_.clear();
   rooms_.clear();
+  counters_.clear();
+  cages_.clear();
+  cageBoards_.clear();
   tutorials_.clear();
   levelGates_.clear();
+  producers_.clear();
+  panels_.clear();
+  shoot_ = nullptr;
   levelDialogues_.clear();
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
@@ -64,8 +90,17 @@ void Autoplay::Scan() {
       else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
       else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
       else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
       else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
       else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
+      else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
+      else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp)) shoot_ = sb;
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
+      else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp)) panels_.push_back(panel);
       else if (auto* d = dynamic_cast<Level_XP_UI_Manager*>(comp)) levelDialogues_.push_back(d);
     }
   }
@@ -83,10 +118,10 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
-    // Cash is saved up for a lock it can finish (a player does not dribble the upgrade money
-    // into the dearest cage); resources go in by the handful, the props give more.
-    const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
-    if (left > 0 && have > 0 && have >= (cash ? left : std::min(left, 6.0))) return true;
+    // Cash comes in piles, not in pieces: a cash price is paid in one go, so that cash is not
+    // sunk into a far-off lock while an upgrade or a nearer lock could be bought.
+    const bool inPieces = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) == nullptr;
+    if (left > 0 && have > 0 && have >= (inPieces ? std::min(left, 6.0) : left)) return true;
   }
   return false;
 }
@@ -118,6 +153,7 @@ bool Autoplay::Choose() {
     SetActivity("cash pile", pile);
     return true;
   }
+  if (ChooseCounterPile() || ChooseServeCounter() || ChooseCageDelivery()) return true;
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
   // lock before spreading resources over the next.
   GameObject* lock = nullptr;
@@ -163,6 +199,7 @@ bool Autoplay::Choose() {
       return true;
     }
   }
+  if (ChooseCageUpgrade()) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -178,6 +215,9 @@ bool Autoplay::Choose() {
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
   GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  // While the locks wait for resources, animals are hunted as they come near; with nothing
+  // asked for, the hunt goes anywhere.
+  if (ChooseHunt(prop ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -328,7 +368,9 @@ void Autoplay::Feed() {
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
     const bool keep = target_ && target_->activeInHierarchy() &&
-                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0));
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
+                       (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+                        CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -376,6 +418,10 @@ void Autoplay::Feed() {
       }
       break;
     }
+    case Goal::Hunt: FeedHunt(); break;
+    case Goal::Cage: Steer(target_->transform()->position(), 0.8f); break;
+    case Goal::Serve: Steer(target_->transform()->position(), 0.4f); break;
+    case Goal::CageUpgrade: FeedCageUpgrade(); break;
     case Goal::None: ReleaseFinger(); break;
   }
 }
@@ -445,4 +491,278 @@ void Autoplay::Tap(const Vec3& world) {
   // Down and up within the frame: seen as Began this frame and Ended the next.
   Input::FeedTouch(kFinger + 1, 0, Vec2(screen));
   Input::FeedTouch(kFinger + 1, 3, Vec2(screen));
+}
+
+// --- Hunting ---------------------------------------------------------------------------------
+
+namespace {
+constexpr float kDartDamage = 2;        // what a dart takes off (the bot reads the health bar)
+constexpr float kKeepClear = 8.5f;      // distance kept from a telegraphing attacker
+constexpr float kShootingRange = 7.5f;  // inside the gun's reach, outside the sensing zones
+
+bool Huntable(const Animal_Communicator* a) {
+  return a && a->gameObject()->activeInHierarchy() && !const_cast<Animal_Communicator*>(a)->IsDead() &&
+         a->Pub_AnimalHealthInfo && a->Pub_AnimalHealthInfo->gameObject()->CompareTag("Animal");
+}
+
+const Attack_Animal_Intelligence* Attacker(const Animal_Communicator* a) {
+  return a ? dynamic_cast<const Attack_Animal_Intelligence*>(a->Pub_AnimalIntelligence) : nullptr;
+}
+
+// The attack is coming: a line attacker aiming or charging, a circle attacker's disc growing.
+bool IsTelegraphing(const Attack_Animal_Intelligence* ai) {
+  if (!ai) return false;
+  if (dynamic_cast<const Line_Attack_Animal_Intelligence*>(ai)) return ai->IsAttackMode();
+  return ai->timer_Update && ai->timer_Update->IsBusy();
+}
+}  // namespace
+
+bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
+  for (const Animal_Counter_UI_Panel_Info* p : panels_)
+    if (p->_AnimalData_ScriptableObject == species && !p->gameObject()->isTemplate())
+      return p->_Max_Image && p->_Max_Image->gameObject()->activeSelf();
+  return false;
+}
+
+Animal_Communicator* Autoplay::ChooseAnimal() const {
+  if (!keeper_) return nullptr;
+  const Vec3 at = keeper_->transform()->position();
+  Animal_Communicator* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  for (Animal_Production_Manager* pm : producers_) {
+    // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
+    // counter shows its "full" image, as the player sees it.
+    if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
+    for (GameObject* o : pm->_AnimalsList) {
+      Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
+      if (!Huntable(a)) continue;
+      const float d = FlatDistance(at, o->transform()->position());
+      if (d < bestD) {
+        bestD = d;
+        best = a;
+      }
+    }
+  }
+  return best;
+}
+
+bool Autoplay::ChooseHunt(float range) {
+  Animal_Communicator* prey = ChooseAnimal();
+  if (!prey) return false;
+  // A chase once begun goes on; a new one starts only within `range`.
+  const bool chasing = goal_ == Goal::Hunt && target_ == prey->gameObject();
+  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range)
+    return false;
+  if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
+    ++stats_.animalsChased;
+    closeTime_ = 0;
+    backOffTime_ = 0;
+  }
+  goal_ = Goal::Hunt;
+  target_ = prey->gameObject();
+  SetActivity("hunt ", target_);
+  return true;
+}
+
+const Animal_Communicator* Autoplay::Telegraphing(const Vec3& near, float radius) const {
+  for (Animal_Production_Manager* pm : producers_) {
+    if (!pm) continue;
+    for (GameObject* o : pm->_AnimalsList) {
+      const Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
+      if (!a || !o->activeInHierarchy() || const_cast<Animal_Communicator*>(a)->IsDead()) continue;
+      if (IsTelegraphing(Attacker(a)) && FlatDistance(near, o->transform()->position()) < radius) return a;
+    }
+  }
+  return nullptr;
+}
+
+void Autoplay::TapScreen(const Vec2& pixel) {
+  Input::FeedTouch(kFinger + 2, 0, pixel);
+  Input::FeedTouch(kFinger + 2, 3, pixel);
+}
+
+void Autoplay::FeedHunt() {
+  auto* prey = target_ ? target_->GetComponent<Animal_Communicator>() : nullptr;
+  if (!Huntable(prey)) {
+    framesSinceChoice_ = kRethinkFrames;
+    ReleaseFinger();
+    return;
+  }
+  const float dt = world_.time().unscaledDeltaTime;
+  const Vec3 at = keeper_->transform()->position();
+  const Vec3 preyAt = target_->transform()->position();
+  const float dist = FlatDistance(at, preyAt);
+  const Animal_HealthInfo* health = prey->Pub_AnimalHealthInfo;
+  const Character_Communicator* keeper = keeper_->_CharacterCommunicator;
+  const float damage =
+      keeper && keeper->Pub_PlayerData ? static_cast<float>(keeper->Pub_PlayerData->Damage) : 1.0f;
+  const bool strong = static_cast<float>(health->_Health) > damage;  // one swing will not do
+  const bool attacker = Attacker(prey) != nullptr;
+
+  // The shoot button shows while an animal is within the gun's reach: dart the strong ones
+  // a dart will not kill outright (a dart-killed animal cannot be collected).
+  if (shotCooldown_ > 0) --shotCooldown_;
+  if (shoot_ && shoot_->_Button && shoot_->_Button->activeInHierarchy() && shotCooldown_ == 0 && attacker &&
+      strong && static_cast<float>(health->_Health) > kDartDamage) {
+    if (auto* rt = shoot_->_Button->GetComponent<RectTransform>()) {
+      ReleaseFinger();
+      TapScreen(rt->ScreenRect().center());
+      ++stats_.shots;
+      shotCooldown_ = 45;
+      return;
+    }
+  }
+
+  // An attack coming that would not be over before it lands: keep clear of it.
+  if (const Animal_Communicator* danger = Telegraphing(at, kKeepClear)) {
+    if (strong || danger != prey) {
+      Vec3 away = at - danger->transform()->position();
+      away.y = 0;
+      if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+      ++stats_.dodges;
+      Steer(at + glm::normalize(away) * 4.0f, 0.1f);
+      return;
+    }
+  }
+  // A strong attacker is darted from outside its sensing zone first.
+  if (attacker && strong && static_cast<float>(health->_Health) > kDartDamage) {
+    Vec3 off = at - preyAt;
+    off.y = 0;
+    if (glm::length(off) < 1e-3f) off = Vec3(0, 0, -1);
+    Steer(preyAt + glm::normalize(off) * kShootingRange, 0.8f);
+    return;
+  }
+  // Stepping back so the melee zone meets a survivor again.
+  if (backOffTime_ > 0) {
+    backOffTime_ -= dt;
+    Vec3 away = at - preyAt;
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
+    Steer(at + glm::normalize(away) * 3.0f, 0.1f);
+    return;
+  }
+  if (dist < 1.6f) {
+    closeTime_ += dt;
+    if (closeTime_ > 0.8f) {
+      closeTime_ = 0;
+      backOffTime_ = 0.5f;
+    }
+  } else {
+    closeTime_ = 0;
+  }
+  // Cut off a fleeing animal: aim where it will be by the time the keeper gets there.
+  Vec3 lead = preyAt;
+  if (prey->Pub_AnimalMovement && prey->Pub_AnimalMovement->_NavMeshAgent &&
+      prey->Pub_AnimalMovement->_NavMeshAgent->isOnNavMesh()) {
+    const float speed = std::max(keeper_->moveSpeed, 1.0f);
+    lead += prey->Pub_AnimalMovement->_NavMeshAgent->velocity() * std::clamp(dist / speed, 0.0f, 1.2f);
+  }
+  Steer(lead, 0.2f);
+}
+
+// --- The park -------------------------------------------------------------------------------
+
+bool Autoplay::ChooseCounterPile() {
+  // The counter takes its pile from the pool during play, so it is read from the counter.
+  for (Environment_Cash_Counter* c : counters_) {
+    Pile_Of_Cash* pile = c->_PileOfCash;
+    if (!pile || !pile->gameObject()->activeInHierarchy() ||
+        (pile->_CashList.empty() && pile->_TotalCash <= 0))
+      continue;
+    if (goal_ != Goal::Pile || target_ != pile->gameObject()) ++stats_.pilesVisited;
+    goal_ = Goal::Pile;
+    target_ = pile->gameObject();
+    SetActivity("cash pile", target_);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const {
+  if (!counter->_Waitlist.empty()) return true;
+  if (counter->_Path.empty()) return false;
+  const Path_Info* payingPlace = counter->_Path.back();
+  for (GameObject* o : world_.objects()) {
+    if (!o->activeInHierarchy() || !o->CompareTag("Customer")) continue;
+    const auto* m = o->GetComponent<Customer_Movement>();
+    if (m && !m->waypoints.empty() && m->waypoints.back() == payingPlace) return true;
+  }
+  return false;
+}
+
+bool Autoplay::ChooseServeCounter() {
+  for (Environment_Cash_Counter* c : counters_) {
+    if (c->_Cordinator && c->_Cordinator->CompareTag("SupportStaff")) continue;  // the staff serves it
+    if (!c->_CashCountTriggerEnter || !CustomersHeadingToCounter(c)) continue;
+    if (goal_ != Goal::Serve) ++stats_.serveVisits;
+    goal_ = Goal::Serve;
+    target_ = c->_CashCountTriggerEnter->gameObject();
+    SetActivity("serve counter", target_);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::ChooseCageDelivery() {
+  for (Animal_Capture_Place_Handler* cage : cages_) {
+    if (!cage->_Trigger_Enter || !cage->_Trigger_Enter->gameObject()->activeInHierarchy() ||
+        !cage->CanCapture())
+      continue;
+    const int carried =
+        cage->_AnimalData_ScriptableObject ? GameData::Get_Animal(cage->_AnimalData_ScriptableObject->Id) : 0;
+    if (goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject() && standingFrames_ > 90) {
+      stalledCage_ = cage;
+      stalledCarried_ = carried;
+      stalledCount_ = cage->CaptureCount();
+    }
+    if (cage == stalledCage_ && carried == stalledCarried_ && cage->CaptureCount() == stalledCount_) continue;
+    if (goal_ != Goal::Cage || target_ != cage->_Trigger_Enter->gameObject()) ++stats_.cageVisits;
+    goal_ = Goal::Cage;
+    target_ = cage->_Trigger_Enter->gameObject();
+    SetActivity("cage ", cage->gameObject());
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::ChooseCageUpgrade() {
+  for (Cage_Upgrade_Handler* board : cageBoards_) {
+    if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy() ||
+        !board->_UpgradeHandler)
+      continue;
+    auto* cage = board->GetComponent<Animal_Capture_Place_Handler>();
+    Cage_Upgrade_ScriptableObject* up = cage ? cage->_Cage_Upgrade_Data : nullptr;
+    if (!up || !cage->_AnimalData_ScriptableObject) continue;
+    const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
+    const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
+    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index])) continue;
+    goal_ = Goal::CageUpgrade;
+    target_ = board->_Trigger_Enter->gameObject();
+    SetActivity("cage upgrade ", cage->gameObject());
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::FeedCageUpgrade() {
+  // Stand in the upgrade area until the board shows, then tap its affordable button.
+  for (Cage_Upgrade_Handler* board : cageBoards_) {
+    if (!board->_Trigger_Enter || board->_Trigger_Enter->gameObject() != target_ || !board->_UpgradeHandler)
+      continue;
+    if (board->_UpgradeHandler->gameObject()->activeInHierarchy()) {
+      for (Upgrade_Panel_Button_Info* b : board->_UpgradeHandler->Buttons()) {
+        if (!UpgradeAffordable(b)) continue;
+        ReleaseFinger();
+        if (tapCooldown_ == 0) {
+          Tap(b->transform()->position());
+          ++stats_.upgradeTaps;
+          tapCooldown_ = 20;
+          framesSinceChoice_ = kRethinkFrames;
+        }
+        return;
+      }
+    }
+    Steer(target_->transform()->position(), 0.5f);
+    return;
+  }
 }

@@ -3,8 +3,11 @@
 // at the scene, picks what to do and feeds Input. It never calls game code.
 //
 // Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
-// affordable upgrade at the keeper's board; otherwise walk to the nearest standing prop and
-// stand there until it falls.
+// affordable upgrade at the keeper's board; walk to the nearest standing prop that yields what
+// a lock asks for and stand there until it falls; hunt the nearest wild animal of a species the
+// keeper may still carry (cutting off fleeing ones, keeping clear of an attacker that is
+// telegraphing, tapping the shoot button at a strong animal): any animal when the locks ask for
+// nothing a prop yields, else those that come near; otherwise any standing prop.
 #pragma once
 
 #include <string>
@@ -23,6 +26,14 @@ class Character_Movement;
 class Camera;
 class Tutorial_Manager;
 class Level_Locked_Handler;
+class Animal_Production_Manager;
+class Animal_Communicator;
+class Player_Gun_Shoot_Button;
+class Environment_Cash_Counter;
+class Animal_Capture_Place_Handler;
+class Cage_Upgrade_Handler;
+class Animal_Counter_UI_Panel_Info;
+class Animal_Data_ScriptableObject;
 class Level_XP_UI_Manager;
 
 struct AutoplayStats {
@@ -31,6 +42,11 @@ struct AutoplayStats {
   int locksVisited = 0;
   int upgradeTaps = 0;
   int detours = 0;
+  int animalsChased = 0;
+  int shots = 0;
+  int dodges = 0;
+  int cageVisits = 0;
+  int serveVisits = 0;
 };
 
 class Autoplay {
@@ -42,7 +58,7 @@ class Autoplay {
   const std::string& activity() const { return activity_; }
 
  private:
-  enum class Goal { None, Prop, Pile, Lock, Upgrade, Walk };
+  enum class Goal { None, Prop, Pile, Lock, Upgrade, Hunt, Cage, Serve, CageUpgrade, Walk };
 
   void Scan();
   bool Choose();
@@ -63,7 +79,27 @@ class Autoplay {
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
+  // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
+  bool ChooseCounterPile();
+  bool ChooseServeCounter();
+  bool ChooseCageDelivery();
+  bool ChooseCageUpgrade();
+  bool CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const;
+  void FeedCageUpgrade();
+  // A cage the keeper stood in without handing anything over (no pet to place) is left alone
+  // until its count or the carried count changes.
+  const Animal_Capture_Place_Handler* stalledCage_ = nullptr;
+  int stalledCarried_ = -1;
+  int stalledCount_ = -1;
   void SetActivity(const char* what, GameObject* target);
+  // Hunting: the animal to chase (none when every species is carried to its limit), the chase
+  // itself, and the shoot button.
+  Animal_Communicator* ChooseAnimal() const;
+  bool Full(const Animal_Data_ScriptableObject* species) const;
+  bool ChooseHunt(float range);
+  void FeedHunt();
+  const Animal_Communicator* Telegraphing(const Vec3& near, float radius) const;
+  void TapScreen(const Vec2& pixel);
 
   World& world_;
   std::string scene_;
@@ -76,6 +112,9 @@ class Autoplay {
   std::vector<Upgrade_Room_Manager*> rooms_;
   std::vector<Tutorial_Manager*> tutorials_;
   std::vector<Level_Locked_Handler*> levelGates_;
+  std::vector<Environment_Cash_Counter*> counters_;
+  std::vector<Animal_Capture_Place_Handler*> cages_;
+  std::vector<Cage_Upgrade_Handler*> cageBoards_;
   std::vector<Level_XP_UI_Manager*> levelDialogues_;
   std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
   int refreshFrames_ = 0;
@@ -100,4 +139,10 @@ class Autoplay {
   float detourTime_ = 0;
   float detourSign_ = 1;
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
+  std::vector<Animal_Production_Manager*> producers_;
+  Player_Gun_Shoot_Button* shoot_ = nullptr;
+  std::vector<Animal_Counter_UI_Panel_Info*> panels_;
+  float closeTime_ = 0;    // seconds spent touching the chased animal
+  float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
+  int shotCooldown_ = 0;
 };

@@ -1,21 +1,51 @@
 // Session: start-up, frame stepping and the headless run.
 #include "App/Session.h"
 
-#include <cstdio>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "App/Autoplay.h"
 #include "App/NavDebugOverlay.h"
 #include "App/Window.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Engine/Core/Log.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Services/Analytics.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/UI/GuiDrawer.h"
+#include "Engine/UI/Overlay.h"
 #include "GameData/GameData.h"
+
+// A banner over the game while saves fail: the player must know that progress is not kept.
+class SaveNotice : public GuiDrawer {
+ public:
+  explicit SaveNotice(const SettingsStore* store) : store_(store) { Overlay::Add(this); }
+  ~SaveNotice() override { Overlay::Remove(this); }
+  void OnGUI() override {
+    if (!store_->saveFailing()) {
+      shown_ = false;
+      return;
+    }
+    if (!shown_) {  // the text is made once per failure, not every frame
+      shown_ = true;
+      text_ = "PROGRESS IS NOT BEING SAVED\n" + store_->lastSaveError() + "\n" + store_->path() +
+              "\nThe game goes on and keeps trying.";
+    }
+    Overlay::SetDepth(0);
+    const Rect box(10, 120, static_cast<float>(Input::screenWidth()) - 20, 120);
+    Overlay::DrawTexture(box, &UITexture::White());
+    Overlay::Label(box, text_.c_str(), 24, Color(0.8f, 0, 0, 1));
+  }
+
+ private:
+  const SettingsStore* store_;
+  bool shown_ = false;
+  std::string text_;
+};
 
 namespace {
 // A window needs a display server, unless SDL was told to draw offscreen.
@@ -35,6 +65,7 @@ bool WriteScreenshot(World& world, const AppOptions& o) {
 Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
+  saveNotice_.reset();
   world_.reset();  // components may still save while they are torn down
   Analytics::SetSink(nullptr);  // writes what is still queued
   if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
@@ -42,6 +73,8 @@ Session::~Session() {
 }
 
 int Session::Start() {
+  // A file-size limit must make saves fail like a full disk, not kill the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string savePath = options_.savePath.empty() ? SettingsStore::DefaultPath() : options_.savePath;
   try {
     store_ = std::make_unique<SettingsStore>(savePath);
@@ -51,6 +84,7 @@ int Session::Start() {
   }
   SettingsStore::SetCurrent(store_.get());
   Analytics::ConfigureForRun(options_.analytics, savePath);
+  saveNotice_ = std::make_unique<SaveNotice>(store_.get());
 
   world_ = std::make_unique<World>();
   world_->Seed(options_.seed);
@@ -105,7 +139,8 @@ void Session::PrintProgress() const {
   Log::Info("[t=%.1fs] frame %llu, scene %s, %zu objects; cash %s wood %s stone %s fibre %s; level %d%s%s",
             t.time, static_cast<unsigned long long>(t.frameCount), world_->sceneName().c_str(),
             world_->objects().size(), GameData::DoubleText(GameData::Get_Currency()).c_str(),
-            GameData::DoubleText(GameData::Get_Wood()).c_str(), GameData::DoubleText(GameData::Get_Stone()).c_str(),
+            GameData::DoubleText(GameData::Get_Wood()).c_str(),
+            GameData::DoubleText(GameData::Get_Stone()).c_str(),
             GameData::DoubleText(GameData::Get_Fiber()).c_str(), GameData::Get_Level(), bot_ ? "; bot: " : "",
             bot_ ? bot_->activity().c_str() : "");
 }
@@ -120,23 +155,19 @@ std::string Session::Summary() const {
   j["scenes_loaded"] = scenesVisited_;
   j["objects"] = world_->objects().size();
   Json saved = Json::object();
-  // The store's keys in sorted order, so that two equal runs print equal summaries.
-  const std::string dump = store_->Dump();
-  size_t at = 0;
-  while (at < dump.size()) {
-    const size_t nl = dump.find('\n', at);
-    const std::string line = dump.substr(at, nl - at);
-    const size_t eq = line.find('=');
-    if (eq != std::string::npos) saved[line.substr(0, eq)] = line.substr(eq + 1);
-    at = nl == std::string::npos ? dump.size() : nl + 1;
-  }
+  // Read back from the file, sorted by key, so that two equal runs print equal summaries and
+  // a save that never reached the file does not show as kept.
+  for (auto& [key, value] : store_->SavedEntries()) saved[key] = value;
   j["saved"] = saved;
+  if (store_->saveFailing()) j["save_failed"] = store_->lastSaveError();
   if (bot_) {
     const AutoplayStats& b = bot_->stats();
     j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited}, {"locks", b.locksVisited},
-                {"upgrade_taps", b.upgradeTaps}, {"detours", b.detours}};
+                {"upgrade_taps", b.upgradeTaps}, {"detours", b.detours},
+                {"animals_chased", b.animalsChased}, {"shots", b.shots}, {"dodges", b.dodges}};
   }
-  return j.dump();
+  // Stored text is not always UTF-8; it must not stop the summary.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 int Session::RunHeadless() {
@@ -154,8 +185,8 @@ int Session::RunHeadless() {
     if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
       shot = true;
       if (!WriteScreenshot(*world_, options_)) return 4;
-      Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time, options_.screenshotPath.c_str(),
-                bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
+      Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time,
+                options_.screenshotPath.c_str(), bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
     }
   }
   if (!shot) {
@@ -164,14 +195,26 @@ int Session::RunHeadless() {
   }
   std::printf("%s\n", Summary().c_str());
   std::fflush(stdout);
+  if (store_->saveFailing()) {
+    std::fprintf(stderr,
+                 "wildkeeper: progress of this run could not be saved to %s (%s); the summary shows what the "
+                 "file holds\n",
+                 store_->path().c_str(), store_->lastSaveError().c_str());
+    return 3;
+  }
   return 0;
 }
-
 
 int Session::Run() {
   if (!options_.headless && HasDisplay()) {
     world_->Service<AudioSystem>().OpenMixer();
-    return RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
+    const int rc = RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
+    if (rc == 0 && store_->saveFailing()) {
+      std::fprintf(stderr, "wildkeeper: progress of this run could not be saved to %s (%s)\n",
+                   store_->path().c_str(), store_->lastSaveError().c_str());
+      return 3;
+    }
+    return rc;
   }
   const int rc = RunHeadless();
   if (fallback_ && rc == 0) Log::Info("screenshot: %s", options_.screenshotPath.c_str());

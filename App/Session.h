@@ -9,6 +9,7 @@
 
 class SettingsStore;
 class Autoplay;
+class SaveNotice;
 
 class Session {
  public:
@@ -24,7 +25,7 @@ class Session {
   const AppOptions& options() const { return options_; }
   // Advances one frame of `dt` seconds; false after a content error (already reported).
   bool StepFrame(float dt);
-  // The end-of-run JSON summary.
+  // The end-of-run JSON summary. Its "saved" member is what the store file really holds.
   std::string Summary() const;
 
  private:
@@ -35,6 +36,7 @@ class Session {
   std::unique_ptr<World> world_;
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Autoplay> bot_;
+  std::unique_ptr<SaveNotice> saveNotice_;
   bool failed_ = false;
   bool fallback_ = false;  // no display: a headless bot run stands in for the window
   double nextProgress_ = 10.0;

@@ -10,8 +10,12 @@
 
 WK_REGISTER(Fps, Component) {}
 
-void Fps::OnEnable() { Overlay::Add(this); }
-void Fps::OnDisable() { Overlay::Remove(this); }
+void Fps::OnEnable() {
+  Overlay::Add(this);
+}
+void Fps::OnDisable() {
+  Overlay::Remove(this);
+}
 
 void Fps::Start() {
   Overlay::SetDepth(2);
@@ -21,8 +25,11 @@ void Fps::Start() {
 }
 
 void Fps::Update() {
-  if (started_ && Time::realtimeSinceStartup() >= nextSample_) {
-    nextSample_ += 0.1;
+  const double now = Time::realtimeSinceStartup();
+  if (started_ && now >= nextSample_) {
+    // Counted from this sample, not from the last due time: after a stall the display waits
+    // another 0.1 s instead of sampling every frame to catch up.
+    nextSample_ = now + 0.1;
     Measure();
   }
 }

@@ -8,7 +8,7 @@
 
 WK_REGISTER(Loading_Scene, Timer_Update) {
   t.Field("_FillBar", &Loading_Scene::_FillBar);
-  t.Field("_Speed", &Loading_Scene::_Speed);
+  t.Field("_Speed", &Loading_Scene::_Speed).Min(0);
   t.Operation("TimerFunc", &Loading_Scene::TimerFunc);
 }
 

@@ -7,7 +7,9 @@
 //   load     LoadSceneNow("GamePlay"): objects built, components created and enabled
 //   frame    the first frame (first-frame calls; the navigation mesh comes from its cache)
 //   nav      of which the navigation mesh build or cache read
-//   draw     the first frame drawn, texture uploads included (window only)
+//   draw     the first frame drawn, texture uploads included (window only); on Mesa's llvmpipe
+//            most of it is the driver compiling shaders for states the Loading scene did not use
+//   draw2    the second frame drawn, for scale
 //   icons, glyphs, sounds
 //            of load + frame + draw: painting sprite icons, baking glyph atlases, synthesising
 //            sounds (with how many of each)
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/World.h"
@@ -43,7 +46,7 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 const char* const kColumns[] = {"parse",  "load",   "frame", "nav",  "icons",
-                                "glyphs", "sounds", "draw",  "ready"};
+                                "glyphs", "sounds", "draw",  "draw2", "ready"};
 const char* const kCounts[] = {"n_icons", "n_glyphs", "n_sounds"};
 
 using Clock = std::chrono::steady_clock;
@@ -131,9 +134,15 @@ int Child(bool window) {
     if (renderer) {
       renderer->Render(world, kWidth, kHeight);
       (void)target.ReadPixels();  // the frame counts once the rasteriser is done with it
-      f["draw"] = Ms(t2, Clock::now());
+      const auto t3 = Clock::now();
+      f["draw"] = Ms(t2, t3);
+      f["ready"] = Ms(t0, t3);
+      renderer->Render(world, kWidth, kHeight);
+      (void)target.ReadPixels();
+      f["draw2"] = Ms(t3, Clock::now());
+    } else {
+      f["ready"] = Ms(t0, t2);
     }
-    f["ready"] = Ms(t0, Clock::now());
     const NavigationSystem* nav = world.FindService<NavigationSystem>();
     f["nav"] = nav ? nav->lastBuildMilliseconds() : 0.0;
     f["icons"] = PrepareStats::icons.milliseconds - icons.milliseconds;
@@ -150,6 +159,33 @@ int Child(bool window) {
   std::remove((save + "-shm").c_str());
   for (const auto& [k, v] : f) std::printf("%s=%.4f ", k.c_str(), v);
   std::printf("\n");
+  return 0;
+}
+
+// The first-play cost of every sound of the content: how long a window run may stall once
+// when a sound plays for the first time.
+int SoundsReport() {
+  Log::SetQuiet(true);
+  World world;
+  auto& db = world.Service<AssetDatabase>();
+  db.SetRoot(Root());
+  double total = 0, longest = 0;
+  std::string longestName;
+  int clips = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Root() + "/Sounds")) {
+    const AudioClip* clip = db.Load<AudioClip>("Sounds/" + e.path().filename().string());
+    const auto t0 = Clock::now();
+    (void)clip->samples().size();
+    const double ms = Ms(t0, Clock::now());
+    total += ms;
+    ++clips;
+    if (ms > longest) {
+      longest = ms;
+      longestName = clip->name();
+    }
+  }
+  std::printf("synthesis on first play: %d sounds, %.2f ms in all, longest %.2f ms (%s)\n", clips, total, longest,
+              longestName.c_str());
   return 0;
 }
 
@@ -216,5 +252,6 @@ int main(int argc, char** argv) {
                   med.count("n_sounds") ? med.at("n_sounds") : 0.0);
     }
   }
+  if (!json) SoundsReport();
   return 0;
 }

@@ -10,6 +10,7 @@
 //
 //   bench_population           a table
 //   bench_population --json    one JSON object per line and K
+//   --k N, --frames N          one K only, N timed frames (for a profiler; see TimedFrames)
 //
 // Manual timing: the packaged benchmark library is a debug build.
 #include <DetourCommon.h>
@@ -104,15 +105,19 @@ class Bench_Roamer : public Component {
 
   void Update() override {
     if (!agent || !nav) return;
-    if (!agent->pathPending() && (!agent->hasPath() || agent->remainingDistance() < 0.5f)) {
-      Vec3 goal;
-      if (nav->RandomPointInRadius(centre, radius, goal)) agent->SetDestination(goal);
+    // Arrival as the animals test it: flat distance to the goal.
+    const Vec3 d = transform()->position() - goal_;
+    if (!agent->pathPending() && (!agent->hasPath() || d.x * d.x + d.z * d.z < 1.0f)) {
+      if (nav->RandomPointInRadius(centre, radius, goal_)) agent->SetDestination(goal_);
     }
     if (animator) {
       const Vec3 v = agent->velocity();
       animator->SetFloat(speedParam, v.x * v.x + v.z * v.z > 0.01f ? walkValue : idleValue);
     }
   }
+
+ private:
+  Vec3 goal_{0, 0, 0};
 };
 
 struct Kit {
@@ -417,6 +422,20 @@ struct Row {
   double crowdFloor = 0, collisionFloor = 0;
 };
 
+// The measured frames, on their own so a profiler can collect them alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrames*').
+__attribute__((noinline)) void TimedFrames(Session& session, int frames, std::vector<double>& us,
+                                           long& pairs) {
+  World& world = session.world();
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    Input::BeginFrame();
+    session.StepFrame(kFrame);
+    us.push_back(Us(t0, Clock::now()));
+    pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
+  }
+}
+
 Row Measure(int copies, int warm, int frames) {
   Row row;
   row.k = copies;
@@ -443,13 +462,7 @@ Row Measure(int copies, int warm, int frames) {
   us.reserve(static_cast<size_t>(frames));
   long pairs = 0;
   const long newsBefore = gNews.load();
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = Clock::now();
-    Input::BeginFrame();
-    session.StepFrame(kFrame);
-    us.push_back(Us(t0, Clock::now()));
-    pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
-  }
+  TimedFrames(session, frames, us, pairs);
   row.allocsPerFrame = static_cast<double>(gNews.load() - newsBefore) / frames;
   row.frame = Summarise(us);
   row.objects = world.objects().size();
@@ -464,10 +477,18 @@ Row Measure(int copies, int warm, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool json = argc > 1 && std::strcmp(argv[1], "--json") == 0;
+  bool json = false;
+  int onlyK = -1, frames = -1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--json") == 0) json = true;
+    if (std::strcmp(argv[i], "--k") == 0 && i + 1 < argc) onlyK = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+  }
   Log::SetQuiet(true);
   std::vector<Row> rows;
-  for (int k : {0, 1, 4, 16}) rows.push_back(Measure(k, 300, k >= 16 ? 600 : 1800));
+  for (int k : {0, 1, 4, 16})
+    if (onlyK < 0 || k == onlyK)
+      rows.push_back(Measure(k, 300, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
   if (json) {
     for (const Row& r : rows)
       std::printf(
@@ -483,7 +504,9 @@ int main(int argc, char** argv) {
       "GamePlay scene, bot playing, plus K x (56 animals, 12 customers, 12 pets); one core, microseconds\n");
   std::printf("%3s %8s %9s %6s %6s %9s %9s %8s %9s %9s %9s %8s %8s\n", "K", "objects", "colliders", "pairs",
               "agents", "median", "p99", "allocs", "crowd fl", "coll fl", "floors", "x floor", "x K=1");
-  const double k1 = rows.size() > 1 ? rows[1].frame.median : 0;
+  double k1 = 0;
+  for (const Row& r : rows)
+    if (r.k == 1) k1 = r.frame.median;
   for (const Row& r : rows) {
     const double floors = r.crowdFloor + r.collisionFloor;
     std::printf("%3d %8zu %9d %6d %6zu %9.1f %9.1f %8.2f %9.1f %9.1f %9.1f %8.2f %8.2f\n", r.k, r.objects,

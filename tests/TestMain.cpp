@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 #ifdef WK_TEST_TMP_DIR
   setenv("WK_TEST_TMP", WK_TEST_TMP_DIR, 0);
+  // Caches the engine keeps for the user (navigation meshes) stay in the scratch tree too.
+  setenv("XDG_CACHE_HOME", WK_TEST_TMP_DIR "/cache", 1);
 #endif
   Log::SetQuiet(true);
   return RUN_ALL_TESTS();

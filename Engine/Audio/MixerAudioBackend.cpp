@@ -35,9 +35,7 @@ Mix_Chunk* MakeChunk(const AudioClip& clip) {
   return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
 
-void FreeChunk(void* chunk) {
-  Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
-}
+void FreeChunk(void* chunk) { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
 
 }  // namespace
 

@@ -29,7 +29,6 @@ bool SilentAudioBackend::IsPlaying(uint32_t voice) const {
 void SilentAudioBackend::Update(float dt) {
   for (Voice& v : voices_)
     if (!v.loop) v.remaining -= dt;
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [](const Voice& v) { return !v.loop && v.remaining <= 0; }),
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop && v.remaining <= 0; }),
                 voices_.end());
 }

@@ -7,11 +7,30 @@
 #include "Engine/Core/GameObject.h"
 
 void Transform::MarkDirty() {
-  // Children of a dirty transform are dirty too; stop where the flag is already set and
-  // nothing can have been cached below it.
-  dirty_ = true;
   ++version_;
+  for (TransformListener* l = listeners_; l; l = l->nextListener_) l->OnTransformChanged();
+  // Children of a dirty transform are dirty too, and were told when they became so; nothing
+  // below has read a pose since. A second write in a frame (position, then rotation) stops here.
+  if (dirty_) return;
+  dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddListener(TransformListener* l) {
+  if (!l) return;
+  for (TransformListener* it = listeners_; it; it = it->nextListener_)
+    if (it == l) return;
+  l->nextListener_ = listeners_;
+  listeners_ = l;
+}
+
+void Transform::RemoveListener(TransformListener* l) {
+  for (TransformListener** it = &listeners_; *it; it = &(*it)->nextListener_)
+    if (*it == l) {
+      *it = l->nextListener_;
+      l->nextListener_ = nullptr;
+      return;
+    }
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

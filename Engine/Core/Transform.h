@@ -1,5 +1,6 @@
 // Position, rotation and scale of a GameObject within its parent, with a cached world matrix.
-// Every change bumps a version counter so systems (physics, rendering) can skip what did not move.
+// Every change bumps a version counter so systems (physics, rendering) can skip what did not move,
+// and tells the transform's listeners, so a system need not visit what did not move at all.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,24 @@
 #include "Engine/Core/Math.h"
 
 class GameObject;
+class Transform;
+
+// Told when a transform's world pose may have changed: the transform's own pose, or a parent's.
+// After a call the listener hears of its parents' changes again only once it has read the pose
+// (version() or a world-space position or matrix), so it reads the pose when it acts on the call.
+// Engine systems mirror poses through this.
+class TransformListener {
+ public:
+  virtual void OnTransformChanged() = 0;
+
+ protected:
+  TransformListener() = default;
+  ~TransformListener() = default;
+
+ private:
+  friend class Transform;
+  TransformListener* nextListener_ = nullptr;
+};
 
 class Transform {
  public:
@@ -62,7 +81,15 @@ class Transform {
   bool IsChildOf(const Transform* ancestor) const;
 
   // Grows each time this transform's world pose changes (also through a parent).
-  uint64_t version() const { return version_; }
+  uint64_t version() const {
+    // Reading cleans the cached matrix, so the next change of a parent reaches this transform.
+    if (dirty_) localToWorld();
+    return version_;
+  }
+
+  // Listeners are not owned; remove one before it goes away.
+  void AddListener(TransformListener* l);
+  void RemoveListener(TransformListener* l);
 
  private:
   void MarkDirty();
@@ -74,6 +101,8 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1.0f};
+  // A dirty transform's children are all dirty too: computing a matrix computes every parent's.
   mutable bool dirty_ = true;
   uint64_t version_ = 1;
+  TransformListener* listeners_ = nullptr;
 };

@@ -249,6 +249,7 @@ void World::DestroyNow(GameObject* obj) {
   for (GameObject* o : tree) {
     o->activeInHierarchy_ = false;
     o->destroyed_ = true;
+    if (!o->isTemplate_) ++destroyedUnflushed_;
     for (auto& c : o->components_) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
@@ -261,11 +262,9 @@ void World::DestroyNow(GameObject* obj) {
 }
 
 void World::FlushDestroyed() {
-  // Free the objects marked destroyed (slot vector keeps creation order through objectList_).
-  bool any = false;
-  for (auto& owned : objects_)
-    if (owned && owned->destroyed_) any = true;
-  if (!any) return;
+  // Counted as they are marked, so a frame that destroyed nothing does not look at the objects.
+  if (destroyedUnflushed_ == 0) return;
+  destroyedUnflushed_ = 0;
   for (auto& c : startQueue_)
     if (c && c->destroyed_) c = nullptr;
   objectList_.erase(std::remove_if(objectList_.begin(), objectList_.end(),
@@ -277,12 +276,20 @@ void World::FlushDestroyed() {
       for (Transform* c : std::vector<Transform*>(owned->transform()->children()))
         c->SetParent(nullptr, false);
     }
-  std::vector<std::unique_ptr<GameObject>> kept;
-  kept.reserve(objects_.size());
-  for (auto& owned : objects_)
-    if (owned && !owned->destroyed_) kept.push_back(std::move(owned));
-  objects_ = std::move(kept);
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = static_cast<int32_t>(i);
+  // Close the gaps in place (slot order is creation order), then free what was taken out.
+  size_t w = 0;
+  for (size_t r = 0; r < objects_.size(); ++r) {
+    if (!objects_[r]) continue;
+    if (objects_[r]->destroyed_) {
+      graveyard_.push_back(std::move(objects_[r]));
+      continue;
+    }
+    if (w != r) objects_[w] = std::move(objects_[r]);
+    objects_[w]->worldSlot_ = static_cast<int32_t>(w);
+    ++w;
+  }
+  objects_.resize(w);
+  graveyard_.clear();
   startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
 }
 

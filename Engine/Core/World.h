@@ -138,6 +138,8 @@ class World {
   std::vector<GameObject*> objectList_;               // creation order
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<GameObject*> pendingDestroy_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // scratch of FlushDestroyed
+  size_t destroyedUnflushed_ = 0;                       // objects marked destroyed and not yet freed
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_, lates_, fixeds_;

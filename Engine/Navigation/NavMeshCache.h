@@ -1,4 +1,4 @@
-// The navigation mesh cache file next to a scene: a small header (magic, format, hash of the
+// A navigation mesh cache file: a small header (magic, format, hash of the
 // build inputs, data size and checksum) followed by the Detour tile data. A file that is
 // missing, stale or damaged in any way simply reads as "no cache".
 #pragma once

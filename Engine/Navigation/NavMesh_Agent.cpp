@@ -116,7 +116,10 @@ bool NavMesh_Agent::pathPending() const {
 float NavMesh_Agent::remainingDistance() const {
   if (!hasDestination_ || !system_ || crowdIndex_ < 0) return 0.0f;
   if (pathPending()) return std::numeric_limits<float>::infinity();
-  return system_->ExactRemaining(this);
+  // Near the end the crowd's own corners reach it and give the length at no cost; farther
+  // away the whole corridor is walked.
+  const float byCorners = system_->CornerDistance(this);
+  return byCorners < std::numeric_limits<float>::infinity() ? byCorners : system_->ExactRemaining(this);
 }
 
 Vec3 NavMesh_Agent::velocity() const {

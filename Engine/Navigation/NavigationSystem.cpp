@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 
@@ -18,7 +20,6 @@
 #include "Engine/Navigation/NavMesh_Obstacle.h"
 #include "Engine/Navigation/NavMesh_Settings.h"
 #include "Engine/Navigation/NavMesh_Surface.h"
-#include "Engine/Reflect/Content.h"
 
 static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "scratch buffers assume 32-bit polygon refs");
 
@@ -142,16 +143,21 @@ void NavigationSystem::RemoveAgent(NavMesh_Agent* a) {
 
 // --- Mesh -----------------------------------------------------------------------------------
 
+std::string NavigationSystem::UserCacheDirectory() {
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/wildkeeper";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.cache/wildkeeper";
+  return {};
+}
+
 std::string NavigationSystem::CachePath() const {
   const std::string scene = world_ ? world_->sceneName() : std::string();
-  std::string dir = cacheDir_;
-  if (dir.empty()) {
-    if (scene.empty() || !world_) return {};
-    const AssetDatabase* db = world_->FindService<AssetDatabase>();
-    if (!db) return {};
-    dir = db->FullPath("Scenes");
-  }
-  return dir + "/" + (scene.empty() ? std::string("Untitled") : scene) + ".navmesh.bin";
+  if (scene.empty()) return {};
+  const std::string dir = cacheDir_.empty() ? UserCacheDirectory() : cacheDir_;
+  if (dir.empty()) return {};
+  return dir + "/" + scene + ".navmesh.bin";
 }
 
 bool NavigationSystem::EnsureMesh() {
@@ -186,8 +192,12 @@ bool NavigationSystem::Build() {
       meshHash_ = 0;
       return false;
     }
-    if (!path.empty() && !NavMeshCache::Write(path, hash, data))
-      Log::Warning("could not write the navigation mesh cache %s", path.c_str());
+    if (!path.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+      if (!NavMeshCache::Write(path, hash, data))
+        Log::Warning("could not write the navigation mesh cache %s", path.c_str());
+    }
   }
   lastError_.clear();
   source_ = source;

@@ -4,9 +4,10 @@
 //
 // The mesh is made on first need after its inputs change: the first frame after a scene loads,
 // the first agent that asks for a destination, a query, or an explicit Build(). A build is
-// cached in <cache dir>/<scene>.navmesh.bin (the cache dir defaults to the scene folder) under a
-// hash of its inputs; an unchanged scene loads the file instead of building, and a stale or
-// damaged file is rebuilt and rewritten.
+// cached in <cache dir>/<scene>.navmesh.bin under a hash of its inputs; an unchanged scene loads
+// the file instead of building, and a stale or damaged file is rebuilt and rewritten. The cache
+// dir defaults to the user's cache directory ($XDG_CACHE_HOME/wildkeeper, else
+// ~/.cache/wildkeeper): the content folder may be read-only in an installed game.
 //
 // Per frame (AfterUpdate, order 200): transforms moved by code teleport their agents, changed
 // agent fields reach the crowd, the crowd steps, and agents write their pose to their
@@ -61,10 +62,14 @@ class NavigationSystem : public EngineSystem {
   double lastBuildMilliseconds() const { return lastBuildMs_; }
   uint64_t meshInputHash() const { return meshHash_; }
   const std::string& lastError() const { return lastError_; }
-  // Folder for cache files; empty (the default) means the scene folder of the asset root.
+  // Folder for cache files; empty (the default) means UserCacheDirectory().
   void SetCacheDirectory(std::string dir) { cacheDir_ = std::move(dir); }
-  // The cache file for the current scene, or empty when there is nowhere to keep one.
+  // The cache file for the current scene, or empty when there is nowhere to keep one (no scene
+  // name, or no cache directory known).
   std::string CachePath() const;
+  // $XDG_CACHE_HOME/wildkeeper when that variable holds an absolute path, else
+  // $HOME/.cache/wildkeeper; empty when neither is known.
+  static std::string UserCacheDirectory();
 
   // --- Queries (each builds the mesh first if needed) ---------------------------------------
   // The mesh point nearest `position` within `maxDistance`.

@@ -29,7 +29,7 @@ btCollisionShape* CapsuleCollider::UpdateShape(const ShapeDesc& desc, const Vec3
 }
 
 WK_REGISTER(CapsuleCollider, Collider) {
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
+  t.Field("radius", &CapsuleCollider::radius).Min(0);
+  t.Field("height", &CapsuleCollider::height).Min(0);
   t.Field("direction", &CapsuleCollider::direction);
 }

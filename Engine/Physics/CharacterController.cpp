@@ -311,8 +311,8 @@ Vec3 CharacterController::Depenetrate(const Probe& probe, Vec3 p) {
 }
 
 WK_REGISTER(CharacterController, Collider) {
-  t.Field("radius", &CharacterController::radius);
-  t.Field("height", &CharacterController::height);
+  t.Field("radius", &CharacterController::radius).Min(0);
+  t.Field("height", &CharacterController::height).Min(0);
   t.Field("stepOffset", &CharacterController::stepOffset);
   t.Field("slopeLimit", &CharacterController::slopeLimit);
   t.Field("skinWidth", &CharacterController::skinWidth);

@@ -23,6 +23,10 @@ int Collider::layer() const {
   return (l >= 0 && l < PhysicsWorld::kMaxLayers) ? l : 0;
 }
 
+void Collider::OnTransformChanged() {
+  if (physics_ && !queued_) physics_->QueueMoved(this);
+}
+
 void Collider::OnEnable() {
   if (!physics_) world()->Service<PhysicsWorld>().Add(this);
 }

@@ -13,12 +13,13 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Transform.h"
 
 class btCollisionObject;
 class btCollisionShape;
 class PhysicsWorld;
 
-class Collider : public Component {
+class Collider : public Component, private TransformListener {
  public:
   Collider();
   ~Collider() override;
@@ -61,6 +62,9 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
 
+  // The transform moved: queue for the next sync.
+  void OnTransformChanged() override;
+
   PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<btCollisionObject> object_;
   ShapeDesc applied_;
@@ -70,5 +74,7 @@ class Collider : public Component {
   uint32_t serial_ = 0;
   int32_t slot_ = -1;      // index in the world's list of registered colliders
   int32_t pairCount_ = 0;  // live trigger pairs this collider is part of
+  uint64_t changedStep_ = 0;  // the world's step count when its pose, shape or layer last changed
   bool inWorld_ = false;   // has a shape and sits in the Bullet world
+  bool queued_ = false;    // in the world's list of moved colliders
 };

@@ -116,6 +116,7 @@ PhysicsWorld::PhysicsWorld() {
   std::fill(std::begin(collides_), std::end(collides_), ~0u);
   layerNames_ = {"Default"};
   active_.reserve(1024);
+  moved_.reserve(1024);
   pairs_.reserve(1024);
   touching_.reserve(1024);
   merged_.reserve(1024);
@@ -126,6 +127,8 @@ PhysicsWorld::~PhysicsWorld() {
   // objects and shapes. Then broadphase, dispatcher and configuration, in that order.
   for (Collider* c : active_) {
     if (c->inWorld_) world_->removeCollisionObject(c->object_.get());
+    c->transform()->RemoveListener(c);
+    c->queued_ = false;
     c->inWorld_ = false;
     c->physics_ = nullptr;
     c->slot_ = -1;
@@ -165,13 +168,28 @@ void PhysicsWorld::Add(Collider* c) {
     c->object_->setUserPointer(c);
     c->object_->setActivationState(DISABLE_DEACTIVATION);
   }
+  c->transform()->AddListener(c);
   Sync(c, true);
+}
+
+void PhysicsWorld::QueueMoved(Collider* c) {
+  c->queued_ = true;
+  moved_.push_back(c);
 }
 
 void PhysicsWorld::Remove(Collider* c, bool report) {
   if (c->physics_ != this) return;
   // Out of Bullet and the tables first, so a handler below that enables it again starts clean.
   if (c->inWorld_) Extract(c);
+  c->transform()->RemoveListener(c);
+  if (c->queued_) {
+    auto it = std::find(moved_.begin(), moved_.end(), c);
+    if (it != moved_.end()) {
+      *it = moved_.back();
+      moved_.pop_back();
+    }
+    c->queued_ = false;
+  }
   Collider* last = active_.back();
   active_[static_cast<size_t>(c->slot_)] = last;
   last->slot_ = c->slot_;
@@ -252,6 +270,7 @@ void PhysicsWorld::Sync(Collider* c, bool force) {
   obj->setWorldTransform(bullet::Pose(t->position() + rot * (desc.center * scale), shapeRot));
   c->syncedVersion_ = version;
   c->syncedLayer_ = layer;
+  c->changedStep_ = step_;
 
   if (reinsert || !c->inWorld_) {
     // Re-entering drops the collider's Bullet pairs; the next diff reports the ones that ended.
@@ -263,7 +282,18 @@ void PhysicsWorld::Sync(Collider* c, bool force) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (size_t i = 0; i < active_.size(); ++i) Sync(active_[i], false);
+  // Poses: only what moved.
+  for (size_t i = 0; i < moved_.size(); ++i) {
+    Collider* c = moved_[i];
+    c->queued_ = false;
+    Sync(c, false);
+  }
+  moved_.clear();
+  // Shape fields and layers are plain values that code may set at any time: compare them.
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Collider* c = active_[i];
+    if (filtersDirty_ || c->layer() != c->syncedLayer_ || !(c->Describe() == c->applied_)) Sync(c, false);
+  }
   filtersDirty_ = false;
 }
 
@@ -275,6 +305,8 @@ void PhysicsWorld::PhysicsStep(float /*dt*/) {
   stats_.colliders = static_cast<int>(active_.size());
   stats_.broadphasePairs = broadphase_->getOverlappingPairCache()->getNumOverlappingPairs();
   CollectTouching();
+  // Changes from here on (handlers, per-frame code, character moves) belong to the next step.
+  ++step_;
   MergePairs();
   DeliverStep();
 }
@@ -285,10 +317,22 @@ void PhysicsWorld::CollectTouching() {
   btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
-    if (!Touching(pair)) continue;
     Collider* a = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     Collider* b = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
     if (!a || !b || !a->physics_ || !b->physics_) continue;
+    // The pair remembers the step of its last test and the answer (Bullet zeroes the field for a
+    // new pair); while neither side changed since, the answer stands.
+    const auto memo = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+    const uint64_t tested = memo >> 1;
+    bool touching;
+    if (memo != 0 && a->changedStep_ <= tested && b->changedStep_ <= tested) {
+      touching = (memo & 1u) != 0;
+    } else {
+      touching = Touching(pair);
+      pair.m_internalInfo1 =
+          reinterpret_cast<void*>(static_cast<uintptr_t>((step_ << 1) | (touching ? 1u : 0u)));
+    }
+    if (!touching) continue;
     if (a->serial_ > b->serial_) std::swap(a, b);
     touching_.push_back({(static_cast<uint64_t>(a->serial_) << 32) | b->serial_, a, b, PairState::Entering});
   }

@@ -3,13 +3,14 @@
 // enabled and active.
 //
 // Each physics step (once per frame, before the first-frame and per-frame calls) it
-//   1. copies the pose of every collider whose transform moved (Transform::version), its layer
-//      and shape changes into Bullet;
+//   1. copies the pose of every collider whose transform told it that it moved, and the layer and
+//      shape changes of any collider, into Bullet;
 //   2. finds the pairs whose bounding boxes overlap, for pairs where at least one side is a
 //      trigger, the two layers collide and the colliders sit on different objects (solid-solid
 //      pairs are never generated);
 //   3. keeps the pairs whose shapes really touch (an overlap test for convex shapes, Bullet's
-//      contact algorithms for meshes) and diffs them against the last step: every
+//      contact algorithms for meshes; a pair whose two sides did not change since it was last
+//      tested keeps that answer) and diffs them against the last step: every
 //      exit, then every enter, in the order of the colliders' creation. An event goes to every
 //      component of both objects; each side receives the other collider.
 // A collider that is disabled, deactivated or destroyed reports the exit of every pair it was in
@@ -107,6 +108,7 @@ class PhysicsWorld : public EngineSystem {
   };
 
   void Add(Collider* c);
+  void QueueMoved(Collider* c);
   // Leaves the world; with `report`, every pair it was in reports its exit to both sides.
   void Remove(Collider* c, bool report = true);
   void Sync(Collider* c, bool force);
@@ -130,6 +132,8 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<btCollisionWorld> world_;
 
   std::vector<Collider*> active_;     // registered colliders, any order
+  std::vector<Collider*> moved_;      // colliders whose transform changed since their last sync
+  uint64_t step_ = 1;                 // physics steps so far, counting from 1
   std::vector<PairRecord> pairs_;     // sorted by key; Dead entries wait for the next merge
   std::vector<PairRecord> touching_;  // scratch: touching pairs of this step, sorted
   std::vector<PairRecord> merged_;    // scratch: next pairs_

@@ -24,5 +24,5 @@ btCollisionShape* SphereCollider::UpdateShape(const ShapeDesc& desc, const Vec3&
 }
 
 WK_REGISTER(SphereCollider, Collider) {
-  t.Field("radius", &SphereCollider::radius);
+  t.Field("radius", &SphereCollider::radius).Min(0);
 }

@@ -31,7 +31,8 @@ class ContentError : public std::runtime_error {
 
 class AssetDatabase : public EngineSystem {
  public:
-  using Loader = std::function<std::unique_ptr<Asset>(const std::string& path, const Json& doc, LoadContext& ctx)>;
+  using Loader =
+      std::function<std::unique_ptr<Asset>(const std::string& path, const Json& doc, LoadContext& ctx)>;
 
   // Engine asset kinds (sounds, models, clips, ...) register a loader by file suffix.
   static void RegisterLoader(const std::string& suffix, Loader loader);
@@ -42,9 +43,15 @@ class AssetDatabase : public EngineSystem {
 
   // Loaded once, kept for the life of the World (assets outlive scenes).
   Asset* LoadAsset(const std::string& path);
-  template <class T> T* Load(const std::string& path) { return dynamic_cast<T*>(LoadAsset(path)); }
-  // The template tree of a prefab file, built once.
+  template <class T>
+  T* Load(const std::string& path) {
+    return dynamic_cast<T*>(LoadAsset(path));
+  }
+  // The template tree of a prefab file, built once. A prefab that refers to itself, directly
+  // or through other prefabs and assets, is a ContentError naming the cycle.
   GameObject* LoadPrefab(const std::string& path);
+  // The cycle "A -> B -> A" that loading `path` now would close, or "" when there is none.
+  std::string PrefabCycle(const std::string& path) const;
   // Builds Content/Scenes/<name>.scene.json into the world and starts it.
   void LoadScene(World& world, const std::string& name);
   // Builds a scene from a file path or from a parsed document (tests).
@@ -56,14 +63,22 @@ class AssetDatabase : public EngineSystem {
   // Reads a whole file; throws ContentError when it cannot.
   static std::string ReadFile(const std::string& fullPath);
   Json ReadJson(const std::string& relative) const;
+  // Parses authored JSON (comments allowed). A malformed text, a key written twice in one
+  // object, nesting deeper than a sane bound or a number beyond a double's range throws a
+  // ContentError naming `file` and the place.
+  static Json ParseJson(const std::string& text, const std::string& file);
 
-  // Layer names, from Content/Layers.json ("layers": [...]) when present.
+  // Layer names, from Content/Layers.json ("layers": [...]) when present; without that file
+  // only "Default" exists. -1 for an unknown name; a malformed table throws ContentError.
   int LayerFromName(const std::string& name) const;
+  // Whether Content/Layers.json exists (an unknown layer then names the missing file).
+  bool hasLayerTable() const;
   const std::vector<std::string>& layerNames() const { return layers_; }
   void SetLayerNames(std::vector<std::string> names) { layers_ = std::move(names); }
 
  private:
   friend class FileContext;
+
  public:
   void SetTemplateId(const GameObject* obj, std::string id) { templateIds_[obj] = std::move(id); }
 
@@ -71,6 +86,7 @@ class AssetDatabase : public EngineSystem {
   std::string root_ = "Content";
   std::map<std::string, std::unique_ptr<Asset>> assets_;
   std::map<std::string, GameObject*> prefabs_;
+  std::vector<std::string> loadingPrefabs_;  // prefab files being built, outermost first
   std::unordered_map<const GameObject*, std::string> templateIds_;
   std::unordered_map<std::string, std::unordered_map<std::string, GameObject*>> prefabIds_;
   std::vector<std::string> layers_ = {"Default"};

@@ -1,6 +1,9 @@
 // Registry storage, record loading and authored call lists.
 #include "Engine/Reflect/Registry.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/Core/Log.h"
 
 Registry& Registry::Get() {
@@ -39,7 +42,9 @@ const std::vector<std::pair<std::string, int>>* Registry::EnumNames(std::type_in
   return it == enums_.end() ? nullptr : &it->second;
 }
 
-const TypeInfo* TypeInfo::base() const { return Registry::Get().FindByTypeId(baseTypeId); }
+const TypeInfo* TypeInfo::base() const {
+  return Registry::Get().FindByTypeId(baseTypeId);
+}
 
 bool TypeInfo::IsA(const TypeInfo* other) const {
   for (const TypeInfo* t = this; t; t = t->base())
@@ -93,13 +98,52 @@ const TypeInfo* RecordType(std::type_index id, LoadContext* ctx) {
   return t;
 }
 
+void RegistrationFault(const std::string& type, const std::string& field, const char* what) {
+  std::fprintf(stderr, "registration of %s (after field '%s'): %s\n", type.c_str(), field.c_str(), what);
+  std::abort();
+}
+
+namespace {
+
+std::string Number(double d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", d);
+  return text;
+}
+
+}  // namespace
+
+void LoadField(const FieldInfo& f, void* obj, const Json& v, LoadContext& ctx) {
+  f.load(obj, v, ctx);
+  if (!f.hasRange) return;
+  f.numbers(obj, [&](double x, size_t index) {
+    const bool tooLow = f.minOpen ? !(x > f.min) : !(x >= f.min);
+    const bool tooHigh = !(x <= f.max);
+    if (!tooLow && !tooHigh) return;
+    if (index != SIZE_MAX) ctx.PushField("[" + std::to_string(index) + "]");
+    if (tooLow)
+      ctx.Fail(std::string("must be ") + (f.minOpen ? "greater than " : "at least ") + Number(f.min) +
+               " (is " + Number(x) + ")");
+    ctx.Fail("must be at most " + Number(f.max) + " (is " + Number(x) + ")");
+  });
+}
+
+void CheckRequired(const TypeInfo* t, const void* obj, LoadContext& ctx) {
+  for (const TypeInfo* type = t; type; type = type->base())
+    for (const FieldInfo& f : type->fields)
+      if (f.required && !f.isSet(obj)) {
+        ctx.PushField(f.name);
+        ctx.Fail("must be set");
+      }
+}
+
 void LoadRecord(const TypeInfo* t, void* obj, const Json& v, LoadContext& ctx) {
   if (!v.is_object()) ctx.Fail("expected an object of kind " + t->name);
   for (auto it = v.begin(); it != v.end(); ++it) {
     const FieldInfo* f = t->FindField(it.key());
     ctx.PushField(it.key());
     if (!f) ctx.Fail("unknown field of " + t->name);
-    f->load(obj, it.value(), ctx);
+    LoadField(*f, obj, it.value(), ctx);
     ctx.PopField();
   }
 }
@@ -128,7 +172,8 @@ void LoadActionList(ActionList& list, const Json& v, LoadContext& ctx) {
     entry->call = e["call"].get<std::string>();
     if (e.contains("object")) {
       if (entry->call != "SetActive") ctx.Fail("objects only take the call \"SetActive\"");
-      if (!e.contains("value") || !e["value"].is_boolean()) ctx.Fail("SetActive needs \"value\": true or false");
+      if (!e.contains("value") || !e["value"].is_boolean())
+        ctx.Fail("SetActive needs \"value\": true or false");
       entry->value = e["value"].get<bool>();
       ctx.ResolveObject(e["object"], [entry](GameObject* o) { entry->object = o; });
     } else if (e.contains("target")) {

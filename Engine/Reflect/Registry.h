@@ -16,13 +16,17 @@
 // and ActionList (authored lists of calls).
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Color.h"
@@ -39,6 +43,17 @@ struct FieldInfo {
   std::function<void(void* obj, const Json& value, LoadContext& ctx)> load;
   std::function<void(void* dst, const void* src, const CopyContext& ctx)> copy;
   std::function<Json(const void* obj)> save;  // value kinds only; references save as null
+
+  // Authored range of a number field, or of every number of a list (Min/Above/Max/Range).
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minOpen = false;  // the value must be greater than `min`, not equal to it
+  bool hasRange = false;
+  // The numbers the field holds (number kinds only), for the range check.
+  std::function<void(const void* obj, const std::function<void(double, size_t)>& each)> numbers;
+  // A reference the content must set (Required); `isSet` exists for reference kinds only.
+  bool required = false;
+  std::function<bool(const void* obj)> isSet;
 };
 
 struct Operation {
@@ -72,7 +87,10 @@ class Registry {
   static Registry& Get();
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* FindByTypeId(std::type_index id) const;
-  template <class T> const TypeInfo* Of() const { return FindByTypeId(std::type_index(typeid(T))); }
+  template <class T>
+  const TypeInfo* Of() const {
+    return FindByTypeId(std::type_index(typeid(T)));
+  }
   TypeInfo& Add(std::string name, std::type_index id, std::type_index base);
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
@@ -96,8 +114,7 @@ class LoadContext {
   // {"ref": "id"} or {"prefab": "path"}; `set` runs once every object of the file exists.
   virtual void ResolveObject(const Json& v, std::function<void(GameObject*)> set) = 0;
   // {"ref": "id#Type"} or {"ref": "id"} (first component that `accept`s).
-  virtual void ResolveComponent(const Json& v, const char* wantedType,
-                                std::function<bool(Component*)> accept,
+  virtual void ResolveComponent(const Json& v, const char* wantedType, std::function<bool(Component*)> accept,
                                 std::function<void(Component*)> set) = 0;
   // {"asset": "path"}: loaded once and shared.
   virtual Asset* LoadAsset(const Json& v) = 0;
@@ -142,13 +159,32 @@ struct ActionList {
 
 namespace reflect_detail {
 
+// A registration block that misuses the builder: reported at start-up, then abort.
+[[noreturn]] void RegistrationFault(const std::string& type, const std::string& field, const char* what);
+// Loads one authored field value and checks it against the field's range.
+void LoadField(const FieldInfo& f, void* obj, const Json& v, LoadContext& ctx);
+// Fails on the first required reference of `t` (and its bases) that `obj` leaves unset.
+void CheckRequired(const TypeInfo* t, const void* obj, LoadContext& ctx);
 void LoadRecord(const TypeInfo* t, void* obj, const Json& v, LoadContext& ctx);
 void CopyRecord(const TypeInfo* t, void* dst, const void* src, const CopyContext& ctx);
 const TypeInfo* RecordType(std::type_index id, LoadContext* ctx);
 void LoadActionList(ActionList& list, const Json& v, LoadContext& ctx);
 
-template <class F> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class F>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+// A JSON number as F; one that is not finite or does not fit F (1e39 for a float) fails.
+template <class F>
+F FiniteNumber(const Json& v, LoadContext& ctx) {
+  if (!v.is_number()) ctx.Fail("expected a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+    ctx.Fail(std::isfinite(d) ? "number " + v.dump() + " is out of range"
+                              : std::string("number is out of range"));
+  return static_cast<F>(d);
+}
 
 template <class F>
 void Load(F& field, const Json& v, LoadContext& ctx) {
@@ -158,7 +194,15 @@ void Load(F& field, const Json& v, LoadContext& ctx) {
   } else if constexpr (std::is_enum_v<F>) {
     const auto* names = Registry::Get().EnumNames(std::type_index(typeid(F)));
     if (v.is_number_integer()) {
-      field = static_cast<F>(v.get<int>());
+      // A number must be one of the enum's authored values.
+      const bool fits = v.is_number_unsigned() ? std::in_range<int>(v.get<uint64_t>())
+                                               : std::in_range<int>(v.get<int64_t>());
+      const int n = fits ? v.get<int>() : 0;
+      bool known = fits && !names;
+      if (fits && names)
+        for (const auto& [name, val] : *names) known = known || val == n;
+      if (!known) ctx.Fail("enum number " + v.dump() + " is not one of its values");
+      field = static_cast<F>(n);
     } else if (v.is_string() && names) {
       for (const auto& [n, val] : *names)
         if (n == v.get<std::string>()) {
@@ -171,10 +215,15 @@ void Load(F& field, const Json& v, LoadContext& ctx) {
     }
   } else if constexpr (std::is_integral_v<F>) {
     if (!v.is_number_integer()) ctx.Fail("expected an integer");
+    const bool fits =
+        v.is_number_unsigned() ? std::in_range<F>(v.get<uint64_t>()) : std::in_range<F>(v.get<int64_t>());
+    if (!fits)
+      ctx.Fail("integer " + v.dump() + " does not fit the field (" +
+               std::to_string(std::numeric_limits<F>::min()) + " to " +
+               std::to_string(std::numeric_limits<F>::max()) + ")");
     field = v.get<F>();
   } else if constexpr (std::is_floating_point_v<F>) {
-    if (!v.is_number()) ctx.Fail("expected a number");
-    field = v.get<F>();
+    field = FiniteNumber<F>(v, ctx);
   } else if constexpr (std::is_same_v<F, std::string>) {
     if (!v.is_string()) ctx.Fail("expected a string");
     field = v.get<std::string>();
@@ -184,7 +233,7 @@ void Load(F& field, const Json& v, LoadContext& ctx) {
       ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
       if (!v[static_cast<size_t>(i)].is_number()) ctx.Fail("expected numbers");
-      field[i] = v[static_cast<size_t>(i)].template get<float>();
+      field[i] = FiniteNumber<float>(v[static_cast<size_t>(i)], ctx);
     }
   } else if constexpr (std::is_same_v<F, Quat>) {
     Vec3 e;
@@ -194,7 +243,9 @@ void Load(F& field, const Json& v, LoadContext& ctx) {
     if (v.is_string()) {
       const std::string s = v.get<std::string>();
       auto hex = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
-      if (s.size() != 7 && s.size() != 9) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+      if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+          s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
       try {
         field = Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
       } catch (...) {
@@ -203,8 +254,8 @@ void Load(F& field, const Json& v, LoadContext& ctx) {
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
       for (const auto& x : v)
         if (!x.is_number()) ctx.Fail("expected colour numbers");
-      field = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                    v.size() == 4 ? v[3].get<float>() : 1.0f);
+      field = Color(FiniteNumber<float>(v[0], ctx), FiniteNumber<float>(v[1], ctx),
+                    FiniteNumber<float>(v[2], ctx), v.size() == 4 ? FiniteNumber<float>(v[3], ctx) : 1.0f);
     } else {
       ctx.Fail("expected a colour");
     }
@@ -337,7 +388,34 @@ class TypeBuilder {
       reflect_detail::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
     };
     f.save = [member](const void* obj) { return reflect_detail::Save(static_cast<const T*>(obj)->*member); };
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+      f.numbers = [member](const void* obj, const std::function<void(double, size_t)>& each) {
+        each(static_cast<double>(static_cast<const T*>(obj)->*member), SIZE_MAX);
+      };
+    } else if constexpr (reflect_detail::IsVector<F>::value) {
+      using E = typename F::value_type;
+      if constexpr (std::is_arithmetic_v<E> && !std::is_same_v<E, bool>)
+        f.numbers = [member](const void* obj, const std::function<void(double, size_t)>& each) {
+          const F& list = static_cast<const T*>(obj)->*member;
+          for (size_t i = 0; i < list.size(); ++i) each(static_cast<double>(list[i]), i);
+        };
+    } else if constexpr (std::is_pointer_v<F>) {
+      f.isSet = [member](const void* obj) { return static_cast<const T*>(obj)->*member != nullptr; };
+    }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // The authored range of the field registered just before (a number or a list of numbers):
+  //   t.Field("Regrow_Time", &P::Regrow_Time).Above(0);   t.Field("_Radius", &X::_Radius).Min(0);
+  TypeBuilder& Min(double v) { return Bound(v, false, Last().max); }
+  TypeBuilder& Above(double v) { return Bound(v, true, Last().max); }
+  TypeBuilder& Max(double v) { return Bound(Last().min, Last().minOpen, v); }
+  TypeBuilder& Range(double lo, double hi) { return Bound(lo, false, hi); }
+  // The reference registered just before must be set by the content (checked at load).
+  TypeBuilder& Required() {
+    if (!Last().isSet) RegistrationFault("Required() needs a reference field");
+    Last().required = true;
     return *this;
   }
 
@@ -351,6 +429,22 @@ class TypeBuilder {
   }
 
  private:
+  FieldInfo& Last() {
+    if (info_.fields.empty()) RegistrationFault("a range or Required() must follow a Field()");
+    return info_.fields.back();
+  }
+  TypeBuilder& Bound(double lo, bool loOpen, double hi) {
+    FieldInfo& f = Last();
+    if (!f.numbers) RegistrationFault("a range needs a number field");
+    f.min = lo;
+    f.minOpen = loOpen;
+    f.max = hi;
+    f.hasRange = true;
+    return *this;
+  }
+  [[noreturn]] void RegistrationFault(const char* what) {
+    reflect_detail::RegistrationFault(info_.name, info_.fields.empty() ? "" : info_.fields.back().name, what);
+  }
   TypeInfo& info_;
 };
 
@@ -386,10 +480,10 @@ struct EnumRegistrar {
 #define WK_CONCAT(a, b) WK_CONCAT_INNER(a, b)
 
 // Registers class `Type` (derived from `Base`; use `void` for a plain record) with its fields.
-#define WK_REGISTER(Type, Base)                                                             \
-  static void WK_CONCAT(WkRegister_, Type)(TypeBuilder<Type> & t);                         \
-  [[maybe_unused]] static const Registrar<Type, Base> WK_CONCAT(wkRegistrar_, Type)(#Type, \
-                                                                 &WK_CONCAT(WkRegister_, Type)); \
+#define WK_REGISTER(Type, Base)                                                      \
+  static void WK_CONCAT(WkRegister_, Type)(TypeBuilder<Type> & t);                   \
+  [[maybe_unused]] static const Registrar<Type, Base> WK_CONCAT(wkRegistrar_, Type)( \
+      #Type, &WK_CONCAT(WkRegister_, Type));                                         \
   static void WK_CONCAT(WkRegister_, Type)([[maybe_unused]] TypeBuilder<Type> & t)
 
 // Registers the names an enum is authored with: WK_ENUM(Ease, {{"Linear", Ease::Linear}, ...}).

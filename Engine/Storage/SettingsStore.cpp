@@ -28,6 +28,7 @@ SettingsStore* g_current = nullptr;
 // cut back to this size whenever it starts over, so it stays small over hours of play.
 constexpr uint64_t kCommitsPerCheckpoint = 64;
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=1048576";
+constexpr int kMaxWalFrames = 512;  // about 2 MB
 // A failing file is not hammered: unsaved keys are retried at most this often.
 constexpr std::chrono::milliseconds kRetryInterval(1000);
 
@@ -175,8 +176,11 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
   sqlite3_prepare_v2(
       db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
       -1, &upsert_, nullptr);
+  // Fault hooks of the fault campaign and the scenario tests.
   if (const char* kill = std::getenv("WK_KILL_AFTER_COMMITS"); kill && *kill)
     killAfterCommits_ = std::strtoull(kill, nullptr, 10);
+  if (const char* refuse = std::getenv("WK_REFUSE_SAVES_AFTER_COMMITS"); refuse && *refuse)
+    refuseAfterCommits_ = std::strtoull(refuse, nullptr, 10);
   StartCheckpointer();
 }
 
@@ -228,11 +232,18 @@ void SettingsStore::StartCheckpointer() {
     while (!cp->stop) {
       cp->wake.wait_for(lock, std::chrono::milliseconds(250));
       if (cp->stop) break;
+      // One turn per wake, never back to back: the WAL starts over at the first write after a
+      // checkpoint that copied every frame, and a checkpoint in progress keeps it from that.
       const uint64_t w = cp->writes.load(std::memory_order_relaxed);
       if (w == done) continue;
       done = w;
       lock.unlock();
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      int frames = 0;
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+      // Writes without a pause for the WAL to start over (a storm no frame makes): a restart
+      // checkpoint holds writers back for the few frames left and bounds the file.
+      if (frames > kMaxWalFrames)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
       lock.lock();
     }
     sqlite3_close(db);
@@ -278,6 +289,8 @@ void SettingsStore::Committed(bool ok) {
   ++commits_;
   // Test hook of the fault campaign: die right after the Nth commit reached the file.
   if (killAfterCommits_ != 0 && commits_ == killAfterCommits_) std::raise(SIGKILL);
+  // ...or have the file refuse every later write, as a read-only or full disk does.
+  if (refuseAfterCommits_ != 0 && commits_ == refuseAfterCommits_) Exec("PRAGMA query_only=1");
   if (checkpointer_) {
     const uint64_t w = checkpointer_->writes.fetch_add(1, std::memory_order_relaxed) + 1;
     if (w % kCommitsPerCheckpoint == 0) checkpointer_->wake.notify_one();

@@ -120,7 +120,8 @@ class SettingsStore {
   std::chrono::steady_clock::time_point nextRetry_{};
   std::string lastSaveError_;
   uint64_t commits_ = 0;
-  uint64_t killAfterCommits_ = 0;  // test hook: WK_KILL_AFTER_COMMITS
+  uint64_t killAfterCommits_ = 0;    // test hook: WK_KILL_AFTER_COMMITS
+  uint64_t refuseAfterCommits_ = 0;  // test hook: WK_REFUSE_SAVES_AFTER_COMMITS
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;
 };

@@ -34,3 +34,6 @@ WK_REGISTER(Canvas, Component) {
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("sortingOrder", &Canvas::sortingOrder);
 }
+
+Canvas::Canvas() { UISystem::NoteStructureChange(); }
+Canvas::~Canvas() { UISystem::NoteStructureChange(); }

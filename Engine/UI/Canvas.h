@@ -9,6 +9,10 @@
 
 class Canvas : public Component {
  public:
+  // Both tell the UI system its cached trees may be out of date.
+  Canvas();
+  ~Canvas() override;
+
   Vec2 referenceResolution{1080, 1920};
   int sortingOrder = 0;
 

@@ -2,5 +2,9 @@
 #include "Engine/UI/Graphic.h"
 
 #include "Engine/Reflect/Registry.h"
+#include "Engine/UI/UISystem.h"
 
 WK_REGISTER(Graphic, Component) { t.Field("color", &Graphic::color); }
+
+Graphic::Graphic() { UISystem::NoteStructureChange(); }
+Graphic::~Graphic() { UISystem::NoteStructureChange(); }

@@ -10,6 +10,10 @@ class UIBatch;
 
 class Graphic : public Component {
  public:
+  // Both tell the UI system its cached trees may be out of date.
+  Graphic();
+  ~Graphic() override;
+
   Color color{1, 1, 1, 1};
   // Run-time multiplier of `color` (press feedback of buttons); not authored.
   Color tint{1, 1, 1, 1};

@@ -3,6 +3,7 @@
 
 #include "Engine/Reflect/Registry.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/UISystem.h"
 
 WK_REGISTER(HorizontalLayoutGroup, Component) {
   t.Field("paddingLeft", &HorizontalLayoutGroup::paddingLeft);
@@ -10,13 +11,23 @@ WK_REGISTER(HorizontalLayoutGroup, Component) {
 }
 
 void HorizontalLayoutGroup::LateUpdate() {
+  const std::vector<Transform*>& children = transform()->children();
+  bool same = seenStructure_ == UISystem::structureSerial() && cells_.size() == children.size();
+  for (size_t i = 0; same && i < children.size(); ++i)
+    same =
+        cells_[i].transform == children[i] && cells_[i].instanceId == children[i]->gameObject()->instanceId();
+  if (!same) {
+    seenStructure_ = UISystem::structureSerial();
+    cells_.clear();
+    for (Transform* child : children) {
+      GameObject* o = child->gameObject();
+      cells_.push_back({child, o->instanceId(), o->GetComponent<RectTransform>()});
+    }
+  }
   float x = paddingLeft;
-  for (Transform* child : transform()->children()) {
-    GameObject* o = child->gameObject();
-    if (!o->activeSelf()) continue;
-    RectTransform* r = o->GetComponent<RectTransform>();
-    if (!r) continue;
-    r->anchoredPosition.x = x;
-    x += r->sizeDelta.x + spacing;
+  for (const Cell& c : cells_) {
+    if (!c.rect || !c.transform->gameObject()->activeSelf()) continue;
+    c.rect->anchoredPosition.x = x;
+    x += c.rect->sizeDelta.x + spacing;
   }
 }

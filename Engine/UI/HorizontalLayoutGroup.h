@@ -4,7 +4,12 @@
 // as authored (children anchored at the row's left edge line up exactly).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Engine/Core/Component.h"
+
+class RectTransform;
 
 class HorizontalLayoutGroup : public Component {
  public:
@@ -13,4 +18,14 @@ class HorizontalLayoutGroup : public Component {
 
   float paddingLeft = 0;
   float spacing = 0;
+
+ private:
+  // The children's rects, looked up again only when the children or the UI components change.
+  struct Cell {
+    const Transform* transform;
+    uint32_t instanceId;
+    RectTransform* rect;
+  };
+  std::vector<Cell> cells_;
+  uint64_t seenStructure_ = 0;
 };

@@ -10,3 +10,6 @@ void PointerHandler::OnDisable() {
 }
 
 WK_REGISTER(PointerHandler, Component) {}
+
+PointerHandler::PointerHandler() { UISystem::NoteStructureChange(); }
+PointerHandler::~PointerHandler() { UISystem::NoteStructureChange(); }

@@ -13,14 +13,19 @@ struct PointerEvent {
 
 class PointerHandler : public Component {
  public:
+  // Both tell the UI system its cached trees may be out of date.
+  PointerHandler();
+  ~PointerHandler() override;
+
   virtual void OnPointerDown(const PointerEvent& /*e*/) {}
   virtual void OnDrag(const PointerEvent& /*e*/) {}
   // `inside`: released over this element (a click), not dragged off or cancelled.
   virtual void OnPointerUp(const PointerEvent& /*e*/, bool /*inside*/) {}
 
-  // Whether a press at this screen point lands here: inside the rect found this frame.
+  // Whether a press at this screen point lands here: inside the rect found for this frame's
+  // press or release.
   virtual bool HitTest(Vec2 screenPx) const { return screenRect_.Contains(screenPx); }
-  // The element's screen rectangle as laid out for this frame's input.
+  // The element's screen rectangle as laid out for the latest press or release.
   const Rect& screenRect() const { return screenRect_; }
 
   // Drops any press this handler holds (call from overrides).

@@ -3,6 +3,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/UI/UISystem.h"
 #include "Engine/UI/Canvas.h"
 
 Rect RectTransform::ComputeLocalRect(const Rect& parent) const {
@@ -120,3 +121,6 @@ WK_REGISTER(RectTransform, Component) {
   t.Field("anchoredPosition", &RectTransform::anchoredPosition);
   t.Field("sizeDelta", &RectTransform::sizeDelta);
 }
+
+RectTransform::RectTransform() { UISystem::NoteStructureChange(); }
+RectTransform::~RectTransform() { UISystem::NoteStructureChange(); }

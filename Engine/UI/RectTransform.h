@@ -24,6 +24,10 @@ struct UIMapping {
 
 class RectTransform : public Component {
  public:
+  // Both tell the UI system its cached trees may be out of date.
+  RectTransform();
+  ~RectTransform() override;
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

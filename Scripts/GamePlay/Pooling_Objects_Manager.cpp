@@ -4,31 +4,43 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/World.h"
 #include "Engine/Reflect/Content.h"
 
-WK_REGISTER(Pooling_Objects_Manager, Component) { t.Field("Prefab", &Pooling_Objects_Manager::Prefab); }
+WK_REGISTER(Pooling_Objects_Manager, Component) {
+  t.Field("Prefab", &Pooling_Objects_Manager::Prefab).Required();
+}
 
 GameObject* Pooling_Objects_Manager::GetObject() {
   if (!Prefab) {
-    // The scene must author a template; report it once rather than handing out nothing silently.
-    static bool reported = false;
-    if (!reported) Log::Error("Pooling_Objects_Manager on '%s' has no template", gameObject()->name().c_str());
-    reported = true;
+    // Loaded content always has a template; a pool made in code without one hands out nothing.
+    if (!_ReportedNoTemplate)
+      Log::Error("Pooling_Objects_Manager on '%s' has no template", gameObject()->name().c_str());
+    _ReportedNoTemplate = true;
     return nullptr;
   }
-  // Copies made from an inactive template start inactive.
-  Prefab->SetActive(false);
+  // A template that lives in the scene is put to sleep, so it does not play along with its
+  // copies; a prefab template is shared (a placement of the same prefab copies it when the
+  // scene loads again) and is never changed.
+  if (!Prefab->isTemplate()) Prefab->SetActive(false);
   if (!_PoolObjects.empty()) {
     GameObject* obj = _PoolObjects.back();
     _PoolObjects.pop_back();
     return obj;
   }
-  return Instantiate(Prefab, nullptr);
+  // The copy is made inactive before its lifecycle starts, whatever the template's own flag.
+  CopyContext map;
+  GameObject* copy = InstantiateUnbuilt(Prefab, nullptr, map);
+  if (Prefab->name().find("(Clone)") == std::string::npos) copy->SetName(Prefab->name() + "(Clone)");
+  copy->SetActive(false);
+  World::Current()->FinishBuild(copy);
+  return copy;
 }
 
 void Pooling_Objects_Manager::Release(GameObject* obj) {
   if (!obj) return;
-  if (std::find(_PoolObjects.begin(), _PoolObjects.end(), obj) == _PoolObjects.end()) _PoolObjects.push_back(obj);
+  if (std::find(_PoolObjects.begin(), _PoolObjects.end(), obj) == _PoolObjects.end())
+    _PoolObjects.push_back(obj);
   obj->transform()->SetParent(transform(), true);
   obj->SetActive(false);
 }

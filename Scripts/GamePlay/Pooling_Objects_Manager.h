@@ -10,10 +10,14 @@
 class Pooling_Objects_Manager : public Component {
  public:
   // An inactive object: the most recently released one, else a new copy at the scene root.
+  // A prefab template is never changed; a template that is a scene object is deactivated.
   GameObject* GetObject();
   // Puts `obj` back (once, however often it is released), under the pool and inactive.
   void Release(GameObject* obj);
 
   GameObject* Prefab = nullptr;
   std::vector<GameObject*> _PoolObjects;  // a stack: last in, first out
+
+ private:
+  bool _ReportedNoTemplate = false;
 };

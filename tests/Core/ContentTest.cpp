@@ -29,12 +29,20 @@ class Keeper_Stub : public Component {
   Transform* anchor = nullptr;
   GameObject* pattern = nullptr;
   class Stub_Asset* settings = nullptr;
+  float growth = 1;
 };
 
 class Stub_Asset : public ScriptableObject {
  public:
   int level = 0;
   Stub_Asset* next = nullptr;
+  GameObject* look = nullptr;
+};
+
+// Stands for a component whose reference the content must set (a pool's template).
+class Pool_Stub : public Component {
+ public:
+  GameObject* Prefab = nullptr;
 };
 
 }  // namespace
@@ -47,36 +55,58 @@ WK_REGISTER(Slot, void) {
 WK_REGISTER(Stub_Asset, ScriptableObject) {
   t.Field("level", &Stub_Asset::level);
   t.Field("next", &Stub_Asset::next);
+  t.Field("look", &Stub_Asset::look);
+}
+WK_REGISTER(Pool_Stub, Component) {
+  t.Field("Prefab", &Pool_Stub::Prefab).Required();
 }
 WK_REGISTER(Keeper_Stub, Component) {
   t.Field("lives", &Keeper_Stub::lives);
-  t.Field("speed", &Keeper_Stub::speed);
+  t.Field("speed", &Keeper_Stub::speed).Min(0);
   t.Field("title", &Keeper_Stub::title);
   t.Field("spot", &Keeper_Stub::spot);
   t.Field("tint", &Keeper_Stub::tint);
   t.Field("mood", &Keeper_Stub::mood);
-  t.Field("numbers", &Keeper_Stub::numbers);
+  t.Field("numbers", &Keeper_Stub::numbers).Max(100);
   t.Field("slots", &Keeper_Stub::slots);
   t.Field("buddy", &Keeper_Stub::buddy);
   t.Field("anchor", &Keeper_Stub::anchor);
   t.Field("pattern", &Keeper_Stub::pattern);
   t.Field("settings", &Keeper_Stub::settings);
+  t.Field("growth", &Keeper_Stub::growth).Above(0);
 }
 
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = ScratchPath("content");
-    std::system(("mkdir -p '" + root_ + "/Prefabs' '" + root_ + "/Assets'").c_str());
+    std::system(("mkdir -p '" + root_ + "/Prefabs' '" + root_ + "/Assets' '" + root_ + "/Scenes'").c_str());
     db_ = &world_.Service<AssetDatabase>();
     db_->SetRoot(root_);
-    Write("Assets/Stub.asset.json", R"({"type": "Stub_Asset", "level": 4, "next": {"asset": "Assets/Other.asset.json"}})");
+    Write("Assets/Stub.asset.json",
+          R"({"type": "Stub_Asset", "level": 4, "next": {"asset": "Assets/Other.asset.json"}})");
     Write("Assets/Other.asset.json", R"({"type": "Stub_Asset", "level": 9})");
-    Write("Prefabs/Pet.prefab.json", R"({"id": "pet", "name": "Pet", "components": [{"type": "Keeper_Stub", "lives": 1}],
+    Write("Prefabs/Pet.prefab.json",
+          R"({"id": "pet", "name": "Pet", "components": [{"type": "Keeper_Stub", "lives": 1}],
       "children": [{"id": "tail", "name": "Tail", "components": [{"type": "Keeper_Stub", "title": "tail"}]}]})");
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ + "/" + rel) << text; }
-  void Build(const std::string& text) { db_->BuildScene(world_, "Scenes/Test.scene.json", ParseJsonWithComments(text)); }
+  // Loads the text as the file Scenes/Test.scene.json, as the game reads its scenes.
+  void Build(const std::string& text) {
+    Write("Scenes/Test.scene.json", text);
+    db_->LoadScene(world_, "Test");
+  }
+  // The load error of `text`, checking that a failed load leaves nothing behind.
+  std::string ErrorOf(const std::string& text) {
+    const size_t before = world_.objects().size();
+    try {
+      Build(text);
+    } catch (const ContentError& e) {
+      EXPECT_EQ(world_.objects().size(), before) << "a failed load leaves nothing behind";
+      return e.what();
+    }
+    return "(loaded)";
+  }
 
   World world_;
   AssetDatabase* db_ = nullptr;
@@ -170,7 +200,8 @@ TEST_F(ContentTest, TruncatedFileIsReportedWithItsName) {
     db_->LoadPrefab("Prefabs/Broken.prefab.json");
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("Prefabs/Broken.prefab.json: malformed JSON"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Prefabs/Broken.prefab.json: malformed JSON"), std::string::npos)
+        << e.what();
   }
 }
 
@@ -180,4 +211,202 @@ TEST_F(ContentTest, AssetsAreLoadedOnceAndShared) {
   EXPECT_EQ(a, b);
   a->level = 11;  // run-time state on an asset is seen by every reference
   EXPECT_EQ(db_->Load<Stub_Asset>("Assets/Stub.asset.json")->level, 11);
+}
+
+// Holes a hand-edited file could slip through: each is stopped with the file, object and field.
+TEST_F(ContentTest, SuspectValuesAreRejectedWithTheirPlace) {
+  Write("Assets/Dup.asset.json", R"({"type": "Stub_Asset", "level": 1, "level": 2})");
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // A key written twice: the parser would keep the last one without a word.
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "lives": 1, "lives": 2}]}]})",
+       "Scenes/Test.scene.json: object 'x': field 'Keeper_Stub.lives': duplicate key \"lives\""},
+      {R"({"objects": [{"id": "x", "name": "A", "children": [{"id": "y", "name": "B", "name": "C"}]}]})",
+       "object 'y': field 'name': duplicate key \"name\""},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "settings": {"asset": "Assets/Dup.asset.json"}}]}]})",
+       "field 'Keeper_Stub.settings': in the referenced asset: Assets/Dup.asset.json: field 'level': "
+       "duplicate key"},
+      // A child may not reuse its ancestor's id.
+      {R"({"objects": [{"id": "x", "children": [{"id": "k", "children": [{"id": "x"}]}]}]})",
+       "object 'x': duplicate id"},
+      // "#Type" must name a registered component that the object has.
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "buddy": {"ref": "b#No_Such_Type"}}]},
+                       {"id": "b", "components": [{"type": "Keeper_Stub"}]}]})",
+       "object 'x': field 'Keeper_Stub.buddy': unknown component type \"No_Such_Type\" in the reference"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "anchor": {"ref": "b#Keeper_Stub"}}]},
+                       {"id": "b"}]})",
+       "object 'x': field 'Keeper_Stub.anchor': object 'b' has no component Keeper_Stub"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "pattern": {"ref": "x#Nope"}}]}]})",
+       "field 'Keeper_Stub.pattern': unknown component type \"Nope\""},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "pattern": {"prefab": "Prefabs/Pet.prefab.json#Pool_Stub"}}]}]})",
+       "field 'Keeper_Stub.pattern': prefab \"Prefabs/Pet.prefab.json\" has no component Pool_Stub"},
+      // Layers: numbers inside the table; names need the table (this content has none).
+      {R"({"objects": [{"id": "x", "layer": 40}]})",
+       "object 'x': field 'layer': layer 40 is outside the layer table (0 to 0)"},
+      {R"({"objects": [{"id": "x", "layer": -1}]})", "field 'layer': layer -1 is outside the layer table"},
+      {R"({"objects": [{"id": "x", "layer": "Animal"}]})",
+       "field 'layer': unknown layer \"Animal\": the layer table "},
+      // Numbers that do not fit their field.
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "speed": 1e999}]}]})",
+       "object 'x': field 'Keeper_Stub.speed': number 1e999 is out of range"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "speed": 1e39}]}]})",
+       "field 'Keeper_Stub.speed': number 1e+39 is out of range"},
+      {R"({"objects": [{"id": "x", "position": [0, -1e300, 0]}]})",
+       "field 'position': number -1e+300 is out of range"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "lives": 4294967296}]}]})",
+       "field 'Keeper_Stub.lives': integer 4294967296 does not fit the field (-2147483648 to 2147483647)"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "slots": [{"count": -2147483649}]}]}]})",
+       "field 'Keeper_Stub.slots[0].count': integer -2147483649 does not fit the field"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "mood": 7}]}]})",
+       "field 'Keeper_Stub.mood': enum number 7 is not one of its values"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "tint": "#12345g"}]}]})",
+       "field 'Keeper_Stub.tint': expected a colour"},
+      // Authored ranges of tuning fields.
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "speed": -0.5}]}]})",
+       "field 'Keeper_Stub.speed': must be at least 0 (is -0.5)"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "growth": 0}]}]})",
+       "field 'Keeper_Stub.growth': must be greater than 0 (is 0)"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "numbers": [5, 101]}]}]})",
+       "field 'Keeper_Stub.numbers[1]': must be at most 100 (is 101)"},
+      // A reference the content must set.
+      {R"({"objects": [{"id": "x", "components": [{"type": "Pool_Stub"}]}]})",
+       "object 'x': field 'Pool_Stub.Prefab': must be set"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Pool_Stub", "Prefab": null}]}]})",
+       "object 'x': field 'Pool_Stub.Prefab': must be set"},
+      // A scene has objects and nothing else.
+      {R"({"objects": [], "settings": {"gravity": 9}})",
+       "Scenes/Test.scene.json: unknown scene key \"settings\""},
+  };
+  for (const Case& c : cases) {
+    const std::string error = ErrorOf(c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "wanted: " << c.expected << "\n   got: " << error;
+  }
+}
+
+TEST_F(ContentTest, PrefabCyclesAreReportedInsteadOfRecursing) {
+  auto refers = [](const char* id, const char* to) {
+    return std::string(R"({"id": ")") + id +
+           R"(", "components": [{"type": "Keeper_Stub", "pattern": {"prefab": ")" + to + R"("}}]})";
+  };
+  Write("Prefabs/Self.prefab.json", refers("self", "Prefabs/Self.prefab.json"));
+  Write("Prefabs/A.prefab.json", refers("a", "Prefabs/B.prefab.json"));
+  Write("Prefabs/B.prefab.json", refers("b", "Prefabs/A.prefab.json"));
+  // Through an asset: the prefab names an asset that names the prefab.
+  Write(
+      "Prefabs/C.prefab.json",
+      R"({"id": "c", "components": [{"type": "Keeper_Stub", "settings": {"asset": "Assets/Loop.asset.json"}}]})");
+  Write("Assets/Loop.asset.json", R"({"type": "Stub_Asset", "look": {"prefab": "Prefabs/C.prefab.json"}})");
+  struct Case {
+    const char* prefab;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Prefabs/Self.prefab.json",
+       "Prefabs/Self.prefab.json: object 'self': field 'Keeper_Stub.pattern': prefab reference cycle: "
+       "Prefabs/Self.prefab.json -> Prefabs/Self.prefab.json"},
+      {"Prefabs/A.prefab.json",
+       "Prefabs/B.prefab.json: object 'b': field 'Keeper_Stub.pattern': prefab reference cycle: "
+       "Prefabs/A.prefab.json -> Prefabs/B.prefab.json -> Prefabs/A.prefab.json"},
+      {"Prefabs/C.prefab.json",
+       "Assets/Loop.asset.json: field 'look': prefab reference cycle: Prefabs/C.prefab.json -> "
+       "Prefabs/C.prefab.json"},
+  };
+  for (const Case& c : cases) {
+    const std::string placed =
+        ErrorOf(std::string(R"({"objects": [{"id": "p", "prefab": ")") + c.prefab + R"("}]})");
+    EXPECT_NE(placed.find("Scenes/Test.scene.json: object 'p': in the placed prefab: "), std::string::npos)
+        << placed;
+    EXPECT_NE(placed.find(c.expected), std::string::npos)
+        << "wanted: " << c.expected << "\n   got: " << placed;
+    const std::string referenced =
+        ErrorOf(std::string(R"({"objects": [{"id": "r", "components": [{"type": "Keeper_Stub",
+      "pattern": {"prefab": ")") +
+                c.prefab + R"("}}]}]})");
+    EXPECT_NE(referenced.find("object 'r': field 'Keeper_Stub.pattern': in the referenced prefab: "),
+              std::string::npos)
+        << referenced;
+    EXPECT_NE(referenced.find(c.expected), std::string::npos) << referenced;
+  }
+}
+
+// Thousands of levels would overflow the stack of any recursive walk: the load stops at a
+// bound well above real content and names the place.
+TEST_F(ContentTest, DeepNestingStopsAtABoundWithThePlaceNamed) {
+  std::string kids = R"({"id": "c4999"})";
+  for (int i = 4998; i >= 0; --i)
+    kids = R"({"id": "c)" + std::to_string(i) + R"(", "children": [)" + kids + "]}";
+  const std::string deepChildren = ErrorOf(R"({"objects": [)" + kids + "]}");
+  EXPECT_NE(deepChildren.find(
+                "Scenes/Test.scene.json: object 'c62': field 'children[0]': nested deeper than 128 levels"),
+            std::string::npos)
+      << deepChildren.substr(0, 300);
+  // Fifty levels pass the reader but not the object bound.
+  std::string fifty = R"({"id": "c50"})";
+  for (int i = 49; i >= 0; --i)
+    fifty = R"({"id": "c)" + std::to_string(i) + R"(", "children": [)" + fifty + "]}";
+  const std::string deepObjects = ErrorOf(R"({"objects": [)" + fifty + "]}");
+  EXPECT_NE(deepObjects.find("Scenes/Test.scene.json: object 'c48': children nested deeper than 48 levels"),
+            std::string::npos)
+      << deepObjects;
+
+  const std::string arrays = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepArrays = ErrorOf(
+      R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "numbers": )" + arrays + "}]}]}");
+  EXPECT_NE(deepArrays.find("Scenes/Test.scene.json: object 'x': field 'Keeper_Stub.numbers[0][0]"),
+            std::string::npos)
+      << deepArrays.substr(0, 300);
+  EXPECT_NE(deepArrays.find("nested deeper than 128 levels"), std::string::npos) << deepArrays.substr(0, 300);
+
+  // Deep, but within the bounds: loads.
+  std::string ok = R"({"id": "d39"})";
+  for (int i = 38; i >= 0; --i) ok = R"({"id": "d)" + std::to_string(i) + R"(", "children": [)" + ok + "]}";
+  Build(R"({"objects": [)" + ok + "]}");
+  EXPECT_NE(world_.Find("d39"), nullptr);
+}
+
+TEST_F(ContentTest, LayerNamesComeFromTheLayerTable) {
+  Write("Layers.json", R"({"layers": ["Default", "Player", "Animal"], "ignore": [["Animal", "Animal"]]})");
+  Build(
+      R"({"objects": [{"id": "x", "name": "X", "layer": "Animal"}, {"id": "y", "name": "Y", "layer": 1}]})");
+  EXPECT_EQ(world_.Find("X")->layer(), 2);
+  EXPECT_EQ(world_.Find("Y")->layer(), 1);
+  const std::string error = ErrorOf(R"({"objects": [{"id": "z", "layer": "Pet"}]})");
+  EXPECT_NE(error.find("object 'z': field 'layer': unknown layer \"Pet\" (not in Layers.json)"),
+            std::string::npos)
+      << error;
+  EXPECT_NE(ErrorOf(R"({"objects": [{"id": "w", "layer": 3}]})")
+                .find("layer 3 is outside the layer table (0 to 2)"),
+            std::string::npos);
+}
+
+TEST_F(ContentTest, DamagedLayerTablesAreReportedByName) {
+  struct Case {
+    const char* table;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"layers": ["Default", "Animal", "Animal"]})",
+       "Layers.json: field 'layers': \"Animal\" is listed twice"},
+      {R"({"layers": ["Default", 3]})", "Layers.json: field 'layers': expected names"},
+      {R"({"layer": ["Default"]})", "Layers.json: unknown key \"layer\""},
+      {R"({"layers": ["Default"], "layers": ["Default", "Animal"]})",
+       "Layers.json: field 'layers': duplicate key"},
+  };
+  for (const Case& c : cases) {
+    World world;
+    AssetDatabase& db = world.Service<AssetDatabase>();
+    const std::string root = ScratchPath("layers");
+    std::system(("mkdir -p '" + root + "'").c_str());
+    std::ofstream(root + "/Layers.json") << c.table;
+    db.SetRoot(root);
+    try {
+      db.LayerFromName("Animal");
+      ADD_FAILURE() << "accepted: " << c.table;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
 }

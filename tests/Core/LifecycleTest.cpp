@@ -202,3 +202,43 @@ TEST_F(LifecycleTest, QuietComponentsCostNoFrameCall) {
   EXPECT_EQ(HookMaskOf<Quiet>(), 0u);
   EXPECT_EQ(HookMaskOf<Probe>(), kHookUpdate | kHookLateUpdate);
 }
+
+TEST_F(LifecycleTest, DestroyedTreesAreFreedAtTheEndOfTheirFrameAndOthersKeepTheirOrder) {
+  // Rounds of destruction over a crowd of objects: a whole tree, a child alone, an object
+  // destroyed twice, and a quiet frame between; survivors keep creation order and stay findable.
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 40; ++i) made.push_back(world.CreateObject("o" + std::to_string(i)));
+  GameObject* tree = made[3];
+  GameObject* branch = world.CreateObject("branch", tree->transform());
+  GameObject* leaf = world.CreateObject("leaf", branch->transform());
+  leaf->AddComponent<Probe>()->label = "leaf";
+  GameObject* kept = made[10];
+  GameObject* lonely = world.CreateObject("lonely", kept->transform());
+  lonely->AddComponent<Probe>()->label = "lonely";
+  world.Step(1 / 60.f);
+  g_calls.clear();
+
+  world.Destroy(tree);
+  world.Destroy(lonely);
+  world.Destroy(lonely);
+  world.Destroy(made[39]);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "leaf.OnDestroy"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "lonely.OnDestroy"), 1);
+  EXPECT_EQ(world.objects().size(), 40u - 2u);
+  EXPECT_EQ(kept->transform()->childCount(), 0) << "the destroyed child left its parent";
+  EXPECT_EQ(world.Find("branch"), nullptr);
+  EXPECT_EQ(world.Find("o10"), kept);
+
+  world.Step(1 / 60.f);  // nothing destroyed this frame
+  EXPECT_EQ(world.objects().size(), 38u);
+
+  GameObject* late = world.CreateObject("late");
+  world.Destroy(made[0]);
+  world.Step(1 / 60.f);
+  ASSERT_EQ(world.objects().size(), 38u);
+  EXPECT_EQ(world.objects().front(), made[1]);
+  EXPECT_EQ(world.objects().back(), late);
+  for (size_t i = 1; i < world.objects().size(); ++i)
+    EXPECT_LT(world.objects()[i - 1]->instanceId(), world.objects()[i]->instanceId());
+}

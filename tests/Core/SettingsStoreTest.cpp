@@ -1,8 +1,15 @@
 // The settings store: kinds, defaults, persistence and files it must not touch.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <fstream>
 #include <sstream>
@@ -119,4 +126,154 @@ TEST(JsonRecordTest, KeepsMemberOrderAndRejectsWrongShapes) {
     EXPECT_FALSE(JsonRecord::FromJson<Pair_Record>(bad, &error).has_value()) << bad;
     EXPECT_FALSE(error.empty());
   }
+}
+
+namespace {
+long FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+// Hours of play write tens of thousands of values; the checkpointer must keep copying them into
+// the database file, so the WAL stays small and the file itself holds the progress.
+TEST(SettingsStoreTest, WalStaysSmallAndTheDatabaseFileHoldsTheProgress) {
+  const std::string path = ScratchPath("wal.db");
+  SettingsStore s(path);
+  long largestWal = 0;
+  // Frames of writes, far busier and faster than play makes them: 20 writes a frame, frames
+  // a thirtieth of real ones.
+  for (int i = 0; i < 20000; ++i) {
+    s.SetString("Key" + std::to_string(i % 40), std::string(200, static_cast<char>('a' + i % 26)));
+    if (i % 20 == 19) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      if (i % 1000 == 999) largestWal = std::max(largestWal, FileSize(path + "-wal"));
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the checkpointer's next turn
+  largestWal = std::max(largestWal, FileSize(path + "-wal"));
+  EXPECT_LT(largestWal, 8L << 20) << "the WAL grows without bound";
+  EXPECT_GT(FileSize(path), 8192) << "the database file holds nothing; all progress lives in the WAL";
+}
+
+// A damaged page inside the key table must not open as a fresh install that then fails every write.
+TEST(SettingsStoreTest, DamagedPageIsReportedAndTheFileLeftUntouched) {
+  const std::string path = ScratchPath("torn.db");
+  {
+    SettingsStore s(path);
+    SettingsStore::Batch batch(&s);
+    for (int i = 0; i < 3000; ++i) s.SetString("Key" + std::to_string(i), std::string(100, 'x'));
+  }  // closed: everything is in the database file now
+  ASSERT_GT(FileSize(path), 40 * 4096);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(20 * 4096);  // a page in the middle of the key table
+    const std::string garbage(4096, '\xA5');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  const std::string before = FileBytes(path);
+  try {
+    SettingsStore s(path);
+    FAIL() << "a store with a damaged page opened";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("left untouched"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(FileBytes(path), before);
+}
+
+// Two games on one store would overwrite each other's progress; the second is refused.
+TEST(SettingsStoreTest, SecondProcessOnTheSameStoreIsRefusedNamingThePath) {
+  const std::string path = ScratchPath("shared.db");
+  SettingsStore first(path);
+  first.SetInt("Level", 2);
+  int pipeFd[2];
+  ASSERT_EQ(pipe(pipeFd), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string message = "opened";
+    try {
+      SettingsStore second(path);
+    } catch (const StoreError& e) {
+      message = e.what();
+    }
+    if (write(pipeFd[1], message.data(), message.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipeFd[1]);
+  char buf[512] = {};
+  const ssize_t n = read(pipeFd[0], buf, sizeof buf - 1);
+  close(pipeFd[0]);
+  waitpid(child, nullptr, 0);
+  const std::string message(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_NE(message.find("in use"), std::string::npos) << message;
+  EXPECT_EQ(first.GetInt("Level"), 2);
+}
+
+// A full disk or a file-size limit: the game plays on from memory, the failure shows, the
+// file keeps what it had, and the values are saved once the file takes writes again.
+TEST(SettingsStoreTest, FailedSavesAreReportedAndRetried) {
+  const std::string path = ScratchPath("full.db");
+  {
+    SettingsStore s(path);
+    s.SetString("Currency", "10");
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    SettingsStore s(path);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);  // no file may grow: the disk is full
+    int code = 0;
+    for (int i = 0; i < 50; ++i) s.SetString("Currency", std::to_string(100 + i));
+    if (!s.saveFailing() || s.lastSaveError().empty()) code |= 1;
+    if (s.GetString("Currency") != "149") code |= 2;  // the game goes on from memory
+    for (const auto& [k, v] : s.SavedEntries())
+      if (k == "Currency" && v != "10") code |= 4;  // the file holds what it had
+    setrlimit(RLIMIT_FSIZE, &limit);                // room again
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    s.SetString("Wood", "3");
+    if (s.saveFailing()) code |= 8;
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: not reported, 2: value lost in memory, 4: file changed, 8: never retried";
+  SettingsStore s(path);
+  EXPECT_EQ(s.GetString("Currency"), "149");
+  EXPECT_EQ(s.GetString("Wood"), "3");
+}
+
+TEST(SettingsStoreTest, WideIntegersAndOddTextStayWhatTheyAre) {
+  const std::string path = ScratchPath("odd.db");
+  {
+    SettingsStore s(path);
+    s.SetString("Note", "line one\nInvented=1\r\x01\xff\xfe end");
+    s.SetString("Plain", "ok");
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "INSERT INTO kv VALUES('Xp', 4294967296)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  SettingsStore s(path);
+  EXPECT_EQ(s.GetInt("Xp", -1), -1) << "a 64-bit integer is not cut to 32 bits";
+  int64_t wide = 0;
+  ASSERT_TRUE(s.GetInt64("Xp", &wide));
+  EXPECT_EQ(wide, 4294967296LL);
+  const std::string dump = s.Dump();
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 3) << dump;
+  EXPECT_EQ(dump.find("\nInvented=1"), std::string::npos) << "a newline in a value invents a key";
+  EXPECT_EQ(s.GetString("Note"), "line one\nInvented=1\r\x01\xff\xfe end")
+      << "the value itself is kept as stored";
 }

@@ -116,6 +116,35 @@ TEST_F(KeeperFixture, JoystickWalksRelativeToTheCameraAndReportsEveryFrame) {
   EXPECT_TRUE(controller->isGrounded());
 }
 
+TEST_F(KeeperFixture, OneMoveAFrameCarriesBothTheWalkAndTheFall) {
+  // Dropped from 3 m while walking: it falls, lands and walks on; the controller reports the
+  // whole frame's motion (walk and fall together) and stands on the ground afterwards.
+  keeper->transform()->SetPosition(Vec3(0, 3, 0));
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(controller->isGrounded());
+  Input::FeedKey(SDL_SCANCODE_W, true);
+  float lowest = 3;
+  bool fellWhileWalking = false;
+  for (int i = 0; i < 90; ++i) {
+    world.Step(1 / 60.f);
+    Input::BeginFrame();
+    lowest = std::min(lowest, keeper->transform()->position().y);
+    if (!controller->isGrounded() && controller->velocity().y < -1 && controller->velocity().z > 4)
+      fellWhileWalking = true;
+  }
+  EXPECT_TRUE(fellWhileWalking) << "the fall and the walk belong to one move";
+  EXPECT_TRUE(controller->isGrounded());
+  EXPECT_NEAR(controller->velocity().z, 5.0f, 0.3f);
+  EXPECT_NEAR(controller->velocity().y, 0.0f, 0.3f) << "standing on the ground while walking";
+  EXPECT_GE(lowest, -0.01f) << "never sinks into the ground";
+  EXPECT_LT(keeper->transform()->position().y, 0.2f);
+  Input::FeedKey(SDL_SCANCODE_W, false);
+  // Standing still it stays grounded frame after frame.
+  StepFrames(world, 30);
+  EXPECT_TRUE(controller->isGrounded());
+  EXPECT_NEAR(controller->velocity().z, 0.0f, 1e-3f);
+}
+
 TEST_F(KeeperFixture, StopInputFreezesMovementAndNotifications) {
   StepFrames(world, 5);
   setting.Stop_Input = true;

@@ -1,7 +1,10 @@
 // Object pools and waypoints.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Engine/Reflect/Content.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Path_Info.h"
 #include "GamePlay/Pooling_Objects_Manager.h"
 #include "Tags.h"
@@ -55,6 +58,92 @@ TEST_F(PoolTest, DoubleReleaseKeepsOneEntry) {
   GameObject* fresh = pool->GetObject();
   EXPECT_NE(fresh, a);
   EXPECT_NE(fresh, nullptr);
+}
+
+// A pool and a scene placement sharing one prefab, loaded from files as the game does.
+class PoolContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = ScratchPath("poolcontent");
+    std::system(("mkdir -p '" + root_ + "/Prefabs' '" + root_ + "/Scenes'").c_str());
+    db_ = &world_.Service<AssetDatabase>();
+    db_->SetRoot(root_);
+    world_.SetSceneLoader([this](World& w, const std::string& name) { db_->LoadScene(w, name); });
+    Write("Prefabs/Pile.prefab.json",
+          R"({"id": "pile", "name": "Pile", "components": [{"type": "Marker"}]})");
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ + "/" + rel) << text; }
+  int ActiveNamed(const std::string& name) {
+    int n = 0;
+    for (GameObject* o : world_.objects()) n += o->name() == name && o->activeInHierarchy();
+    return n;
+  }
+  World world_;
+  AssetDatabase* db_ = nullptr;
+  std::string root_;
+};
+
+TEST_F(PoolContentTest, PoolNeverChangesTheSharedPrefabTemplate) {
+  Write("Scenes/Game.scene.json", R"({"objects": [
+    {"id": "start_pile", "prefab": "Prefabs/Pile.prefab.json"},
+    {"id": "pool", "name": "Pool", "components": [{"type": "Pooling_Objects_Manager", "Prefab": {"prefab": "Prefabs/Pile.prefab.json"}}]}
+  ]})");
+  world_.LoadSceneNow("Game");
+  EXPECT_EQ(ActiveNamed("Pile"), 1);
+  auto* pool = world_.Find("Pool")->GetComponent<Pooling_Objects_Manager>();
+  GameObject* copy = pool->GetObject();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->activeSelf()) << "handed out inactive";
+  EXPECT_EQ(copy->GetComponent<Marker>()->awakes, 0);
+  EXPECT_TRUE(pool->Prefab->activeSelf()) << "the template is left as authored";
+  copy->SetActive(true);
+  EXPECT_EQ(copy->GetComponent<Marker>()->awakes, 1);
+
+  // Reloading the scene copies the same cached template for the placement.
+  world_.LoadSceneNow("Game");
+  EXPECT_EQ(ActiveNamed("Pile"), 1) << "the starting pile is placed active again";
+}
+
+// The real scene: the starting cash pile is a placement of the prefab the pile pool copies.
+TEST(PoolGamePlayTest, StartingCashPileIsBackAfterTheGameplaySceneReloads) {
+  World world;
+  SettingsStore store(ScratchPath("pool_reload.db"));
+  SettingsStore::SetCurrent(&store);
+  AssetDatabase& db = world.Service<AssetDatabase>();
+  db.SetRoot(WK_SOURCE_DIR "/Content");
+  world.SetSceneLoader([&db](World& w, const std::string& name) { db.LoadScene(w, name); });
+  world.LoadSceneNow("GamePlay");
+  StepFrames(world, 2);
+  ASSERT_NE(world.Find("Start_Cash"), nullptr);
+  auto* pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
+  ASSERT_NE(pool->GetObject(), nullptr);
+  world.LoadSceneNow("GamePlay");
+  StepFrames(world, 2);
+  EXPECT_NE(world.Find("Start_Cash"), nullptr) << "the reloaded scene places its starting pile active";
+  world.UnloadScene();
+  SettingsStore::SetCurrent(nullptr);
+}
+
+TEST_F(PoolContentTest, PoolWithoutTemplateIsAContentError) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"id": "cash_pool", "components": [{"type": "Pooling_Objects_Manager"}]}]})",
+       "Scenes/Game.scene.json: object 'cash_pool': field 'Pooling_Objects_Manager.Prefab': must be set"},
+      {R"({"objects": [{"id": "icons", "components": [{"type": "Pooling_Objects_Manager", "Prefab": null}]}]})",
+       "object 'icons': field 'Pooling_Objects_Manager.Prefab': must be set"},
+  };
+  for (const Case& c : cases) {
+    Write("Scenes/Game.scene.json", c.scene);
+    try {
+      world_.LoadSceneNow("Game");
+      ADD_FAILURE() << "loaded: " << c.scene;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(PathInfoTest, QueuePointClaimAndRelease) {

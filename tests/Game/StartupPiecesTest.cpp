@@ -72,6 +72,24 @@ TEST(StartupPiecesTest, FpsShowsTheRoundedFrameRate) {
   EXPECT_STREQ(fps->label(), "FPS: 42");
 }
 
+TEST(StartupPiecesTest, FpsWaitsATenthOfASecondAfterAStall) {
+  World world;
+  auto* fps = world.CreateObject("Fps")->AddComponent<Fps>();
+  StepFrames(world, 20, 1.0f / 60.0f);
+  StepFrames(world, 1, 2.0f);  // a two-second frame: sampled when it ends
+  EXPECT_NEAR(fps->count, 0.5f, 1e-4f);
+  // The next sample is 0.1 s of real time later, not on every frame until the missed ones catch up.
+  StepFrames(world, 3, 0.03f);
+  EXPECT_NEAR(fps->count, 0.5f, 1e-4f);
+  StepFrames(world, 1, 0.03f);
+  EXPECT_NEAR(fps->count, 1 / 0.03f, 0.01f);
+  // Counted from that sample: 0.045 s frames see the next one on the third frame, not sooner.
+  StepFrames(world, 2, 0.045f);
+  EXPECT_NEAR(fps->count, 1 / 0.03f, 0.01f);
+  StepFrames(world, 1, 0.045f);
+  EXPECT_NEAR(fps->count, 1 / 0.045f, 0.01f);
+}
+
 TEST(StartupPiecesTest, PoolReleaseHandlerWaitsWhileDisabled) {
   World world;
   GameObject* tmpl = world.CreateObject("Icon");

@@ -89,5 +89,15 @@ TEST(TimerTest, GameplayStartEnablesInputAndServesItsGetters) {
   EXPECT_EQ(world.time().targetFrameRate, 60);
   m->SetEnabled(false);
   EXPECT_EQ(Static_Events::Game_Play_Events.Get_CloneParent(), nullptr);
-  Logs::Print("nothing to see", Color(1, 0, 0));
+}
+
+TEST(TimerTest, DebugPrinterShowsNothing) {
+  World world;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Logs::Print("No Cage Available");
+  Logs::Print("Error -------Null", Color(1, 0, 0));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(world.objects().empty());
 }

@@ -49,7 +49,8 @@ struct Analytics_Listener {
 };
 
 std::unique_ptr<Sprite> MakeSprite() {
-  return std::make_unique<Sprite>(std::make_unique<UITexture>(1, 1, std::vector<uint8_t>(4, 255)), Vec2(1), Vec4(0));
+  return std::make_unique<Sprite>(std::make_unique<UITexture>(1, 1, std::vector<uint8_t>(4, 255)), Vec2(1),
+                                  Vec4(0));
 }
 
 }  // namespace
@@ -77,7 +78,8 @@ class UpgradeBoardTest : public ::testing::Test {
     SettingsStore::SetCurrent(nullptr);
   }
 
-  UpgradePanelScriptableObject* AddUpgrade(int id, std::vector<std::string> prices, Currency_Data_ScriptableObject* c) {
+  UpgradePanelScriptableObject* AddUpgrade(int id, std::vector<std::string> prices,
+                                           Currency_Data_ScriptableObject* c) {
     auto u = std::make_unique<UpgradePanelScriptableObject>();
     u->Id = id;
     u->prices = std::move(prices);
@@ -145,10 +147,12 @@ class UpgradeBoardTest : public ::testing::Test {
   void HideBoard() { relay->Trigger_Exit_Event(keeper); }
   Upgrade_Panel_Button_Info* Button(size_t i) const { return board->Buttons().at(i); }
   bool LooksAvailable(size_t i) const {
-    return Button(i)->button->sprite == availableFace.get() && Button(i)->_Base_Icon->sprite == availableBase.get();
+    return Button(i)->button->sprite == availableFace.get() &&
+           Button(i)->_Base_Icon->sprite == availableBase.get();
   }
   bool LooksUnavailable(size_t i) const {
-    return Button(i)->button->sprite == unavailableFace.get() && Button(i)->_Base_Icon->sprite == unavailableBase.get();
+    return Button(i)->button->sprite == unavailableFace.get() &&
+           Button(i)->_Base_Icon->sprite == unavailableBase.get();
   }
   int SavedLevel(int upgradeId) const {
     auto r = GameData::GetUpgrade(container.Id, upgradeId);
@@ -325,7 +329,8 @@ TEST_F(UpgradeBoardTest, RecordsStartAtLevelZeroAndNeedTheSettingsAsset) {
   broken->gameSetting = nullptr;
   EXPECT_FALSE(broken->SetData(4));
   EXPECT_FALSE(GameData::IsUpgradeSet(4, 4));
-  EXPECT_NE(std::find(errors.begin(), errors.end(), "UpgradeScriptableObject gamesetting is null"), errors.end());
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "UpgradeScriptableObject gamesetting is null"),
+            errors.end());
 
   // An owner reading a missing record gets one made on the spot.
   std::optional<::Upgrade> read = AddUpgrade(5, {"10"}, &cash)->GetUpgrade(6);
@@ -343,4 +348,38 @@ TEST_F(UpgradeBoardTest, UnreadablePriceIsNeverAffordable) {
   EXPECT_FALSE(Button(0)->Buy());
   EXPECT_EQ(GameData::Get_Currency(), 1e9);
   EXPECT_EQ(SavedLevel(1), 0);
+}
+
+// The payment, the new level and what the owner saves for it are one commit.
+TEST_F(UpgradeBoardTest, PurchaseIsOneCommit) {
+  AddUpgrade(1, {"40", "90"}, &cash);
+  GameData::Set_Currency(100);
+  BuildBoard();
+  ShowBoard();
+  const uint64_t before = store_->commitCount();
+  ASSERT_TRUE(Button(0)->Buy());
+  EXPECT_EQ(store_->commitCount() - before, 1u);
+  EXPECT_EQ(GameData::Get_Currency(), 60);
+  EXPECT_EQ(SavedLevel(1), 1);
+}
+
+// Saved levels outside the price list: no read past it, nothing maxed for free.
+TEST_F(UpgradeBoardTest, DamagedLevelsStartOverAndNeverReadPastThePrices) {
+  AddUpgrade(1, {"100", "2500", "1234567"}, &cash);
+  for (const char* record : {R"({"index":-1})", R"({"index":2147483648})", R"({"index":-2147483648})",
+                             R"({"index":2147483647})", R"({"index":99})"}) {
+    SCOPED_TRACE(record);
+    store_->SetString("Upgrade11", record);
+    GameData::Set_Currency(150);
+    BuildBoard();
+    ShowBoard();
+    Upgrade_Panel_Button_Info* b = Button(0);
+    EXPECT_EQ(b->buttonPriceText->text, "100");
+    EXPECT_FALSE(b->Max);
+    EXPECT_EQ(SavedLevel(1), 0);
+    EXPECT_TRUE(b->Buy());
+    EXPECT_EQ(GameData::Get_Currency(), 50);
+    EXPECT_EQ(SavedLevel(1), 1);
+    world.reset();
+  }
 }

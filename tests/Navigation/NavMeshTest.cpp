@@ -1,5 +1,5 @@
-// The navigation mesh itself: when it is built, its cache next to the scene, authored settings,
-// and the queries walkers use.
+// The navigation mesh itself: when it is built, its cache in the user's cache folder, authored
+// settings, and the queries walkers use.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,6 +98,58 @@ TEST(NavMesh, CacheIsReusedWhileInputsStayAndRebuiltWhenTheyChange) {
       EXPECT_EQ(arena.nav.DebugTriangles(), firstMesh);
     }
   }
+}
+
+TEST(NavMesh, DefaultCacheLivesInTheUserCacheFolderAndNeverInTheContent) {
+  // The content folder of an installed game is read-only: the mesh goes to the user's cache,
+  // found the way the XDG rules say, and with no cache folder known it is simply rebuilt.
+  const std::string content = FreshDir("navcontent");
+  ASSERT_EQ(std::system(("mkdir -p '" + content + "/Scenes'").c_str()), 0);
+  const std::string xdg = FreshDir("navxdg"), home = FreshDir("navhome");
+  struct Case {
+    const char* what;
+    const char* xdg;  // null: unset
+    const char* home;
+    std::string expected;  // the cache file, or empty for none
+  };
+  const Case cases[] = {
+      {"XDG_CACHE_HOME names the folder", xdg.c_str(), home.c_str(), xdg + "/wildkeeper/Pen.navmesh.bin"},
+      {"a relative XDG_CACHE_HOME is ignored", "relative/cache", home.c_str(),
+       home + "/.cache/wildkeeper/Pen.navmesh.bin"},
+      {"without XDG_CACHE_HOME, under HOME", nullptr, home.c_str(),
+       home + "/.cache/wildkeeper/Pen.navmesh.bin"},
+      {"neither known: no cache", nullptr, nullptr, ""},
+  };
+  const std::string savedXdg = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  auto set = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set("XDG_CACHE_HOME", c.xdg);
+    set("HOME", c.home);
+    if (!c.expected.empty()) std::remove(c.expected.c_str());
+    EXPECT_EQ(NavigationSystem::UserCacheDirectory().empty(), c.expected.empty());
+    for (const auto source : {NavigationSystem::MeshSource::Built, NavigationSystem::MeshSource::Cache}) {
+      NavArena arena;
+      arena.world.Service<AssetDatabase>().SetRoot(content);
+      PenScene().Load(arena, "");
+      ASSERT_TRUE(arena.nav.Build());
+      EXPECT_EQ(arena.nav.CachePath(), c.expected);
+      EXPECT_EQ(arena.nav.meshSource(), c.expected.empty() ? NavigationSystem::MeshSource::Built : source);
+    }
+    if (!c.expected.empty()) {
+      EXPECT_FALSE(ReadAll(c.expected).empty());
+    }
+    EXPECT_TRUE(ReadAll(content + "/Scenes/Pen.navmesh.bin").empty()) << "nothing written into the content";
+  }
+  set("XDG_CACHE_HOME", savedXdg.empty() ? nullptr : savedXdg.c_str());
+  set("HOME", savedHome.empty() ? nullptr : savedHome.c_str());
 }
 
 TEST(NavMesh, DamagedCacheIsRebuiltAndRewritten) {

@@ -123,6 +123,11 @@ TEST(Layers, GameTableLoadsAndNamesTheGamesLayers) {
   for (const char* name : {"Animal", "Trigger", "Props", "Default"})
     EXPECT_TRUE(physics.GetLayerCollision(player, physics.LayerFromName(name))) << name;
   EXPECT_EQ(physics.defaultRaycastLayers() & (1u << physics.LayerFromName("Ignore Raycast")), 0u);
+  // The keeper's controller stands on the ground; walkers' bodies and zones never pair with it.
+  const int ground = physics.LayerFromName("Ground");
+  EXPECT_TRUE(physics.GetLayerCollision(player, ground));
+  for (const char* name : {"Animal", "Customer", "SupportStaff", "Pet"})
+    EXPECT_FALSE(physics.GetLayerCollision(physics.LayerFromName(name), ground)) << name;
 }
 
 TEST(Layers, FirstColliderPicksUpTheContentTable) {

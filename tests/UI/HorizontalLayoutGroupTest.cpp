@@ -27,3 +27,35 @@ TEST(HorizontalLayoutGroupTest, ActiveChildrenLineUpAndCloseGaps) {
   world.Step(1 / 60.f);
   EXPECT_EQ(cells[2]->anchoredPosition.x, 140.0f) << "the gap closes";
 }
+
+// The row keeps following its children when they change under it: a cell that joins, one that
+// leaves for another parent, one whose rect is made later.
+TEST(HorizontalLayoutGroupTest, RowFollowsChildrenThatJoinLeaveOrGainARect) {
+  World world;
+  GameObject* row = world.CreateObject("Row");
+  row->AddComponent<RectTransform>();
+  row->AddComponent<HorizontalLayoutGroup>()->spacing = 5;
+  GameObject* elsewhere = world.CreateObject("Elsewhere");
+  auto cell = [&](float w) {
+    auto* r = world.CreateObject("Cell", row->transform())->AddComponent<RectTransform>();
+    r->sizeDelta = Vec2(w, 40);
+    return r;
+  };
+  RectTransform* a = cell(100);
+  RectTransform* b = cell(50);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(b->anchoredPosition.x, 105.0f);
+  RectTransform* c = cell(20);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(c->anchoredPosition.x, 160.0f) << "a new cell joins the end";
+  a->transform()->SetParent(elsewhere->transform(), false);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(b->anchoredPosition.x, 0.0f) << "a cell that left no longer takes room";
+  EXPECT_EQ(c->anchoredPosition.x, 55.0f);
+  GameObject* bare = world.CreateObject("Bare", row->transform());
+  world.Step(1 / 60.f);
+  auto* late = bare->AddComponent<RectTransform>();
+  late->sizeDelta = Vec2(10, 10);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(late->anchoredPosition.x, 80.0f) << "a rect added later is lined up too";
+}

@@ -5,9 +5,9 @@
 
 namespace {
 
-// Draws what the frame-rate display draws: the grey texture at (5, 5) sized 300 x 50 and a
-// black label in the same rectangle.
-class FpsLike : public GuiDrawer {
+// A grey texture at (5, 5) sized 300 x 50 and a black label in the same rectangle (the
+// game's own frame-rate display is drawn for real in the app-level overlay tests).
+class BoxAndLabel : public GuiDrawer {
  public:
   void OnGUI() override {
     Overlay::DrawTexture(Rect(5, 5, 300, 50));
@@ -27,10 +27,10 @@ class Square : public GuiDrawer {
   int depth;
 };
 
-TEST(OverlayTest, FrameRateBoxIsGreyAtTheTopLeftWithBlackText) {
+TEST(OverlayTest, TextureAndLabelLandInPixelRectsFromTheTopLeft) {
   ASSERT_TRUE(EnsureGl());
   World world;  // no canvases: only the overlay draws
-  FpsLike fps;
+  BoxAndLabel fps;
   Overlay::Add(&fps);
   const Frame f = RenderUi(400, 300);
   Overlay::Remove(&fps);

@@ -37,6 +37,7 @@ void Animal_Communicator::Intialize(Animal_Production_Manager* pools,
 
 void Animal_Communicator::Timer_Complete() {
   Tween::Pause(transform());
+  if (Pub_AnimalHealthInfo) Pub_AnimalHealthInfo->Release_Darts();
   if (Pub_Pooling_Objects_Manager) Pub_Pooling_Objects_Manager->Release_Animal(gameObject());
 }
 

@@ -21,18 +21,18 @@ WK_REGISTER(Animal_Data_ScriptableObject, ScriptableObject) {
   t.Field("_WeaponData", &Animal_Data_ScriptableObject::_WeaponData);
   t.Field("Animal_Prefab", &Animal_Data_ScriptableObject::Animal_Prefab);
   t.Field("Pet_Prefab", &Animal_Data_ScriptableObject::Pet_Prefab);
-  t.Field("Damage", &Animal_Data_ScriptableObject::Damage);
+  t.Field("Damage", &Animal_Data_ScriptableObject::Damage).Min(0);
   t.Field("Boost", &Animal_Data_ScriptableObject::Boost);
-  t.Field("Full_Strength_Run_Speed", &Animal_Data_ScriptableObject::Full_Strength_Run_Speed);
-  t.Field("Full_Strength_Walkable_Speed", &Animal_Data_ScriptableObject::Full_Strength_Walkable_Speed);
-  t.Field("Injured_Run_Speed", &Animal_Data_ScriptableObject::Injured_Run_Speed);
-  t.Field("Injured_Walkable_Speed", &Animal_Data_ScriptableObject::Injured_Walkable_Speed);
+  t.Field("Full_Strength_Run_Speed", &Animal_Data_ScriptableObject::Full_Strength_Run_Speed).Min(0);
+  t.Field("Full_Strength_Walkable_Speed", &Animal_Data_ScriptableObject::Full_Strength_Walkable_Speed).Min(0);
+  t.Field("Injured_Run_Speed", &Animal_Data_ScriptableObject::Injured_Run_Speed).Min(0);
+  t.Field("Injured_Walkable_Speed", &Animal_Data_ScriptableObject::Injured_Walkable_Speed).Min(0);
   t.Field("Icon", &Animal_Data_ScriptableObject::Icon);
-  t.Field("_Prices", &Animal_Data_ScriptableObject::_Prices);
+  t.Field("_Prices", &Animal_Data_ScriptableObject::_Prices).Min(0);
   t.Field("_SoundData", &Animal_Data_ScriptableObject::_SoundData);
-  t.Field("Pet_Distance_From_Customer", &Animal_Data_ScriptableObject::Pet_Distance_From_Customer);
-  t.Field("Line_Distance_From_Customer", &Animal_Data_ScriptableObject::Line_Distance_From_Customer);
-  t.Field("MaxHealth", &Animal_Data_ScriptableObject::MaxHealth);
+  t.Field("Pet_Distance_From_Customer", &Animal_Data_ScriptableObject::Pet_Distance_From_Customer).Min(0);
+  t.Field("Line_Distance_From_Customer", &Animal_Data_ScriptableObject::Line_Distance_From_Customer).Min(0);
+  t.Field("MaxHealth", &Animal_Data_ScriptableObject::MaxHealth).Min(0);
 }
 
 int Animal_Data_ScriptableObject::MaximumCaptureLimit() {

@@ -13,6 +13,7 @@
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
+#include "GamePlay/Bullet/Bullet_Info.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Character/Character_Weapon_Switch_Handler.h"
 #include "GamePlay/Timer_Update.h"
@@ -97,6 +98,15 @@ void Animal_HealthInfo::OnEnableDisable(bool value) {
   if (_Collider) _Collider->gameObject()->SetActive(value);
   if (_DeathCollider) _DeathCollider->gameObject()->SetActive(value);
   if (_Canvas && !_Canvas->activeSelf()) _Canvas->SetActive(true);
+}
+
+void Animal_HealthInfo::Release_Darts() {
+  if (!_Spine) return;
+  Transform* spine = _Spine->transform();
+  for (int i = spine->childCount(); i-- > 0;)
+    if (i < spine->childCount())
+      if (Bullet_Info* dart = spine->GetChild(i)->gameObject()->GetComponent<Bullet_Info>())
+        dart->ReleaseMe();
 }
 
 void Animal_HealthInfo::TurnOn_DeathCollider() {

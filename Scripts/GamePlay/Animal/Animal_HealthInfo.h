@@ -27,6 +27,8 @@ class Animal_HealthInfo : public Health_Info {
   virtual void OnEnableDisable(bool value);
 
   void TurnOn_DeathCollider();
+  // Darts stuck in the animal go back to their pool (the animal is going back to its own).
+  void Release_Darts();
   // Flashes the carrying-limit badge.
   void MaxText();
   void Initialization() {}

@@ -8,6 +8,7 @@
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Engine/Tween/Tween.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Character/Player/Player_Gun_Weapon_Handler.h"
 #include "GamePlay/Generic_Trigger_Enter.h"
@@ -53,6 +54,7 @@ void Bullet_Info::Initialization(Player_Gun_Weapon_Handler* player_Gun_Weapon_Ha
   Bullet_Emission(true);
   if (_BulletParticle) _BulletParticle->Play();
   _PlayerGunWeapon_Handler = player_Gun_Weapon_Handler;
+  _KilledAnimal = nullptr;
   currentVelocity = direction * accelerationSpeed;
   const float len = glm::length(direction);
   targetDirection = len > 0.00001f ? direction / len : Vec3(0);
@@ -82,8 +84,11 @@ void Bullet_Info::Impact(GameObject* other) {
   if (!_RemoveDistance || !other || !other->CompareTag(Tags::Animal)) return;
   if (Animal_HealthInfo* health = other->GetComponent<Animal_HealthInfo>()) {
     animal_HealthInfo = health;
-    if (health->Damage(_Damage, gameObject()) && _PlayerGunWeapon_Handler)
-      _PlayerGunWeapon_Handler->Remove_Target(other);
+    const bool wasAlive = !health->IsDead();
+    if (health->Damage(_Damage, gameObject())) {
+      if (_PlayerGunWeapon_Handler) _PlayerGunWeapon_Handler->Remove_Target(other);
+      if (wasAlive) _KilledAnimal = health;
+    }
   }
   if (_Collider) _Collider->SetEnabled(false);
   _RemoveDistance = false;
@@ -95,6 +100,16 @@ void Bullet_Info::Impact(GameObject* other) {
 }
 
 void Bullet_Info::Timer_Complete() {
+  Animal_HealthInfo* killed = _KilledAnimal;
+  ReleaseMe();
+  // A body still lying where the dart felled it (not collected meanwhile, not respawned).
+  if (killed && killed->IsDead() && killed->gameObject()->activeInHierarchy())
+    if (Animal_Communicator* animal = killed->Get_AnimalCommunicator()) animal->Release(0);
+}
+
+void Bullet_Info::ReleaseMe() {
+  StopTimer();
   _RemoveDistance = false;
+  _KilledAnimal = nullptr;
   if (_PoolingObjectsManager) _PoolingObjectsManager->Release(gameObject());
 }

@@ -1,6 +1,8 @@
 // A dart from the keeper's gun: flies straight from the muzzle, sticks into the first animal it
 // touches and deals its damage, then stays there for 15 seconds (a miss ends after 1 second)
-// before going back to its pool.
+// before going back to its pool. An animal the dart killed is never collected by the keeper
+// (only animals swung at are), so when the dart's stay ends it takes that body off the field:
+// the animal goes back to its pool and frees its place under the species' ceiling.
 #pragma once
 
 #include "Engine/Core/Math.h"
@@ -27,6 +29,8 @@ class Bullet_Info : public Timer_Update {
   void Timer_Complete() override;
   virtual void Bullet_Emission(bool value);
 
+  // Back to the pool now (the animal it sticks in is being put away).
+  void ReleaseMe();
   void Initialization(Player_Gun_Weapon_Handler* player_Gun_Weapon_Handler, const Vec3& direction,
                       Pooling_Objects_Manager* pooling_Objects_Manager);
   bool IsFlying() const { return _RemoveDistance; }
@@ -46,6 +50,7 @@ class Bullet_Info : public Timer_Update {
   GameSetting_ScriptableObject* _GameSetting = nullptr;
   int _Damage = 2;
   ParticleSystem* _BulletParticle = nullptr;
+  Animal_HealthInfo* _KilledAnimal = nullptr;  // the animal this dart killed, until it is cleared
 
  private:
   void Impact(GameObject* other);

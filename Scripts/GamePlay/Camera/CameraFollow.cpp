@@ -8,7 +8,7 @@
 WK_REGISTER(CameraFollow, Timer_Update) {
   t.Field("target", &CameraFollow::target);
   t.Field("defaultTarget", &CameraFollow::defaultTarget);
-  t.Field("smoothTime", &CameraFollow::smoothTime);
+  t.Field("smoothTime", &CameraFollow::smoothTime).Min(0);
   t.Field("offset", &CameraFollow::offset);
 }
 

@@ -14,9 +14,9 @@
 
 WK_REGISTER(Character_Movement, Component) {
   t.Field("characterController", &Character_Movement::characterController);
-  t.Field("moveSpeed", &Character_Movement::moveSpeed);
-  t.Field("rotationSpeed", &Character_Movement::rotationSpeed);
-  t.Field("rotationLookAtSpeed", &Character_Movement::rotationLookAtSpeed);
+  t.Field("moveSpeed", &Character_Movement::moveSpeed).Min(0);
+  t.Field("rotationSpeed", &Character_Movement::rotationSpeed).Min(0);
+  t.Field("rotationLookAtSpeed", &Character_Movement::rotationLookAtSpeed).Min(0);
   t.Field("mainCamera", &Character_Movement::mainCamera);
   t.Field("gravity", &Character_Movement::gravity);
   t.Field("_CharacterCommunicator", &Character_Movement::_CharacterCommunicator);
@@ -93,14 +93,16 @@ void Character_Movement::Update() {
   rotationSpeed = _RotationVector.x + std::min(m, 1.0f) * (_RotationVector.y - _RotationVector.x);
   if (m > 0.1f) {
     transform()->SetRotation(LerpRotation(transform()->rotation(), Heading(d), dt * rotationSpeed));
-    if (characterController) characterController->Move(d * moveSpeed * dt);
+    // The walk and the gravity fall go in one move: one set of sweeps a frame, and the
+    // controller's velocity and ground contact describe the whole step.
+    if (characterController) characterController->Move((d * moveSpeed + velocity) * dt);
     MoveEvent(m);
     Static_Events::Game_Play_Events.PlayerRunMovement(m);
   } else {
     IdleEvent(0);
     Static_Events::Game_Play_Events.PlayerIdleMovement();
+    FallMove(dt);
   }
-  FallMove(dt);
 }
 
 void Character_Movement::LookAtStep(float dt) {

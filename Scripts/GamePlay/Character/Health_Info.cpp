@@ -7,7 +7,7 @@
 #include "Tags.h"
 
 WK_REGISTER(Health_Info, Component) {
-  t.Field("_MaxHealth", &Health_Info::_MaxHealth);
+  t.Field("_MaxHealth", &Health_Info::_MaxHealth).Min(0);
   t.Field("_Health", &Health_Info::_Health);
   t.Field("_AudioSource", &Health_Info::_AudioSource);
   t.Field("_GameSetting", &Health_Info::_GameSetting);

@@ -4,10 +4,10 @@
 #include "Engine/Reflect/Registry.h"
 
 WK_REGISTER(CurrencyAnimationScriptable, ScriptableObject) {
-  t.Field("collection_Duration", &CurrencyAnimationScriptable::collection_Duration);
+  t.Field("collection_Duration", &CurrencyAnimationScriptable::collection_Duration).Min(0);
   t.Field("collectioin_Ease", &CurrencyAnimationScriptable::collectioin_Ease);
-  t.Field("blast_Duration", &CurrencyAnimationScriptable::blast_Duration);
+  t.Field("blast_Duration", &CurrencyAnimationScriptable::blast_Duration).Min(0);
   t.Field("blast_Ease", &CurrencyAnimationScriptable::blast_Ease);
-  t.Field("Currency_Submit_Duration", &CurrencyAnimationScriptable::Currency_Submit_Duration);
+  t.Field("Currency_Submit_Duration", &CurrencyAnimationScriptable::Currency_Submit_Duration).Min(0);
   t.Field("Currency_Submit_Ease", &CurrencyAnimationScriptable::Currency_Submit_Ease);
 }

@@ -7,7 +7,7 @@
 WK_REGISTER(Path_Info, Component) {
   t.Field("Occupied", &Path_Info::Occupied);
   t.Field("_LockSystem", &Path_Info::_LockSystem);
-  t.Field("MinimumDistance", &Path_Info::MinimumDistance);
+  t.Field("MinimumDistance", &Path_Info::MinimumDistance).Min(0);
   t.Field("CurrentCustomer", &Path_Info::CurrentCustomer);
 }
 

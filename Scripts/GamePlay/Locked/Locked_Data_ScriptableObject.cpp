@@ -9,12 +9,12 @@
 
 WK_REGISTER(Looked_Data_Inspector, void) {
   t.Field("Pub_CurrencyData", &Looked_Data_Inspector::Pub_CurrencyData);
-  t.Field("Pub_Price", &Looked_Data_Inspector::Pub_Price);
+  t.Field("Pub_Price", &Looked_Data_Inspector::Pub_Price).Min(0);
 }
 
 WK_REGISTER(Locked_Data_ScriptableObject, ScriptableObject) {
   t.Field("_Id", &Locked_Data_ScriptableObject::_Id);
-  t.Field("Pub_XP_Reward", &Locked_Data_ScriptableObject::Pub_XP_Reward);
+  t.Field("Pub_XP_Reward", &Locked_Data_ScriptableObject::Pub_XP_Reward).Min(0);
   t.Field("Pub_Data", &Locked_Data_ScriptableObject::Pub_Data);
 }
 

@@ -31,7 +31,7 @@ WK_REGISTER(Locked_Handler, Timer_Update) {
   t.Field("_PositionParent", &Locked_Handler::_PositionParent);
   t.Field("_Positions", &Locked_Handler::_Positions);
   t.Field("_GhostObject", &Locked_Handler::_GhostObject);
-  t.Field("DelayTime", &Locked_Handler::DelayTime);
+  t.Field("DelayTime", &Locked_Handler::DelayTime).Min(0);
   t.Field("_AudioSource", &Locked_Handler::_AudioSource);
   t.Field("_ObjectsToHide", &Locked_Handler::_ObjectsToHide);
   t.Field("_ObjectsToShow", &Locked_Handler::_ObjectsToShow);

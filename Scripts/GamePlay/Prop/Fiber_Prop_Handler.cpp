@@ -9,8 +9,8 @@
 
 WK_REGISTER(Fiber_Prop_Handler, Prop_Handler) {
   t.Field("_PropData", &Fiber_Prop_Handler::_PropData);
-  t.Field("_PerHit", &Fiber_Prop_Handler::_PerHit);
-  t.Field("_HitDelay", &Fiber_Prop_Handler::_HitDelay);
+  t.Field("_PerHit", &Fiber_Prop_Handler::_PerHit).Min(1);
+  t.Field("_HitDelay", &Fiber_Prop_Handler::_HitDelay).Min(0);
   t.Field("_CutEffectParticle", &Fiber_Prop_Handler::_CutEffectParticle);
 }
 

@@ -13,7 +13,7 @@ WK_REGISTER(Prop_Data_ScriptableObject, ScriptableObject) {
   t.Field("Original_Material", &Prop_Data_ScriptableObject::Original_Material);
   t.Field("Sound", &Prop_Data_ScriptableObject::Sound);
   t.Field("Data", &Prop_Data_ScriptableObject::Data);
-  t.Field("Regrow_Time", &Prop_Data_ScriptableObject::Regrow_Time);
+  t.Field("Regrow_Time", &Prop_Data_ScriptableObject::Regrow_Time).Above(0);
 }
 WK_REGISTER(Tree_Prop_Data_ScriptableObject, Prop_Data_ScriptableObject) {}
 WK_REGISTER(Stone_Prop_Data_ScriptableObject, Prop_Data_ScriptableObject) {}

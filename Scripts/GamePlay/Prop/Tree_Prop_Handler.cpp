@@ -17,7 +17,7 @@ WK_REGISTER(Tree_Prop_Handler, Prop_Handler) {
   t.Field("_Buttom", &Tree_Prop_Handler::_Buttom);
   t.Field("_PropData", &Tree_Prop_Handler::_PropData);
   t.Field("_MovingPart", &Tree_Prop_Handler::_MovingPart);
-  t.Field("_HitDelay", &Tree_Prop_Handler::_HitDelay);
+  t.Field("_HitDelay", &Tree_Prop_Handler::_HitDelay).Min(0);
   t.Field("_CutEffectParticle", &Tree_Prop_Handler::_CutEffectParticle);
 }
 

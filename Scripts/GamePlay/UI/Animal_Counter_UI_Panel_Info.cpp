@@ -29,7 +29,7 @@ WK_REGISTER(Animal_Counter_UI_Panel_Info, Timer_Update) {
   t.Field("_Pooling_Objects_Manager", &Animal_Counter_UI_Panel_Info::_Pooling_Objects_Manager);
   t.Field("_GameSetting", &Animal_Counter_UI_Panel_Info::_GameSetting);
   t.Field("_AudioSource", &Animal_Counter_UI_Panel_Info::_AudioSource);
-  t.Field("_Speed", &Animal_Counter_UI_Panel_Info::_Speed);
+  t.Field("_Speed", &Animal_Counter_UI_Panel_Info::_Speed).Min(0);
   t.Operation("UpdateCredentials", &Animal_Counter_UI_Panel_Info::UpdateCredentials);
 }
 

@@ -20,7 +20,7 @@ WK_REGISTER(Counter_UI_Panel_Info, Timer_Update) {
   t.Field("_Image_Parent", &Counter_UI_Panel_Info::_Image_Parent);
   t.Field("_GameSetting", &Counter_UI_Panel_Info::_GameSetting);
   t.Field("_AudioSource", &Counter_UI_Panel_Info::_AudioSource);
-  t.Field("_Speed", &Counter_UI_Panel_Info::_Speed);
+  t.Field("_Speed", &Counter_UI_Panel_Info::_Speed).Min(0);
 }
 
 void Counter_UI_Panel_Info::Awake() {

@@ -32,13 +32,14 @@ void Player_Upgrade_Transponder_Manager::Awake() {
 }
 
 void Player_Upgrade_Transponder_Manager::OnEnable() {
-  Static_Events::Player_Upgrade.AddIn_AnimalData.Add(this, &Player_Upgrade_Transponder_Manager::AddIn_AnimalData_List);
+  Static_Events::Player_Upgrade.AddIn_AnimalData.Add(
+      this, &Player_Upgrade_Transponder_Manager::AddIn_AnimalData_List);
   Static_Events::Player.Get_Player.Add(this, &Player_Upgrade_Transponder_Manager::Get_Player);
 }
 
 void Player_Upgrade_Transponder_Manager::OnDisable() {
-  Static_Events::Player_Upgrade.AddIn_AnimalData.Remove(this,
-                                                        &Player_Upgrade_Transponder_Manager::AddIn_AnimalData_List);
+  Static_Events::Player_Upgrade.AddIn_AnimalData.Remove(
+      this, &Player_Upgrade_Transponder_Manager::AddIn_AnimalData_List);
   Static_Events::Player.Get_Player.Remove(this, &Player_Upgrade_Transponder_Manager::Get_Player);
 }
 
@@ -50,7 +51,8 @@ void Player_Upgrade_Transponder_Manager::Start() {
 }
 
 int Player_Upgrade_Transponder_Manager::DamageFor(int level, int steps) {
-  const float t = steps == 0 ? 0.0f : std::clamp(static_cast<float>(level) / static_cast<float>(steps), 0.0f, 1.0f);
+  const float t =
+      steps == 0 ? 0.0f : std::clamp(static_cast<float>(level) / static_cast<float>(steps), 0.0f, 1.0f);
   // Nearest integer, an exact half to the even neighbour.
   return static_cast<int>(std::nearbyint(1.0f + static_cast<float>(steps - 1) * t));
 }

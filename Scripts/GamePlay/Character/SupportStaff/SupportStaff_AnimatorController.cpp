@@ -17,6 +17,7 @@ void SupportStaff_AnimatorController::Awake() {
 void SupportStaff_AnimatorController::Set(float value) {
   if (_LastBlendValue == value) return;
   _LastBlendValue = value;
+  if (!blendId_) blendId_ = Animator::StringToHash(Blend);  // called before its first activation
   if (_Animator) _Animator->SetFloat(blendId_, value);
 }
 

@@ -16,8 +16,8 @@ WK_REGISTER(Pile_Of_Cash, Component) {
   t.Field("_TotalCash", &Pile_Of_Cash::_TotalCash);
   t.Field("_AutoGenerate", &Pile_Of_Cash::_AutoGenerate);
   t.Field("_AutoGenerateCash", &Pile_Of_Cash::_AutoGenerateCash);
-  t.Field("_CashLimit", &Pile_Of_Cash::_CashLimit);
-  t.Field("_DelayFactor", &Pile_Of_Cash::_DelayFactor);
+  t.Field("_CashLimit", &Pile_Of_Cash::_CashLimit).Min(0);
+  t.Field("_DelayFactor", &Pile_Of_Cash::_DelayFactor).Min(0);
   t.Operation("Intialize", &Pile_Of_Cash::Intialize);
 }
 

@@ -9,9 +9,21 @@
 
 WK_REGISTER(Cages_Manager, Component) {}
 
+namespace {
+// Hierarchy order, skipping objects switched off below the manager. The objects' own flags are
+// read, since children may not be marked active yet while their parent is being created.
+void Collect(Transform* t, std::vector<Cage_Communicator*>& out) {
+  if (!t->gameObject()->activeSelf()) return;
+  std::vector<Cage_Communicator*> here;
+  t->gameObject()->GetComponents<Cage_Communicator>(here);
+  out.insert(out.end(), here.begin(), here.end());
+  for (Transform* c : t->children()) Collect(c, out);
+}
+}  // namespace
+
 void Cages_Manager::Awake() {
   Cages_List.clear();
-  gameObject()->GetComponentsInChildren<Cage_Communicator>(Cages_List, false);
+  Collect(transform(), Cages_List);
 }
 
 Cage_Communicator* Cages_Manager::Get_AvailableCage() {

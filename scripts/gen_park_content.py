@@ -1,0 +1,271 @@
+# Writes the zoo park content (Content/Prefabs/Park, Content/Assets/Park): cages, customers, gate,
+# counter, staff and paths. Prefab files cannot nest prefabs, so placed prefabs are copied in here.
+# Run it after changing the layout or the tuning below; the output is committed.
+import json, os
+R = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Content") + "/"
+def write(path, comment, obj):
+    with open(R + path, 'w') as f:
+        f.write('// ' + comment + '\n' + json.dumps(obj, indent=1) + '\n')
+def ref(x): return {"ref": x}
+def asset(x): return {"asset": x}
+
+import copy, re
+def load_prefab(path):
+    txt = open(R + path).read()
+    lines = [l for l in txt.split('\n') if not l.lstrip().startswith('//')]
+    return json.loads('\n'.join(lines))
+def remap(o, m):
+    if isinstance(o, dict):
+        out = {}
+        for k, v in o.items():
+            if k == 'id': out[k] = m.get(v, v)
+            elif k == 'ref' and isinstance(v, str):
+                head, _, typ = v.partition('#')
+                out[k] = m.get(head, head) + ('#' + typ if typ else '')
+            else: out[k] = remap(v, m)
+        return out
+    if isinstance(o, list): return [remap(x, m) for x in o]
+    return o
+def all_ids(o, acc):
+    if isinstance(o, dict):
+        if 'id' in o: acc.add(o['id'])
+        for v in o.values(): all_ids(v, acc)
+    elif isinstance(o, list):
+        for x in o: all_ids(x, acc)
+    return acc
+def find(o, id_):
+    if isinstance(o, dict):
+        if o.get('id') == id_: return o
+        for v in o.values():
+            r = find(v, id_)
+            if r: return r
+    elif isinstance(o, list):
+        for x in o:
+            r = find(x, id_)
+            if r: return r
+def inline(placement, src=None):
+    """A placement of a prefab becomes a copy of its tree: the root takes the placement's id, the
+    other ids get the placement's id as prefix; overrides merge into components by type."""
+    src = src if src is not None else load_prefab(placement['prefab'])
+    pid = placement['id']
+    m = {i: pid + '_' + i for i in all_ids(src, set())}
+    m[src['id']] = pid
+    tree = remap(copy.deepcopy(src), m)
+    for oid, comps in placement.get('overrides', {}).items():
+        obj = find(tree, m[oid])
+        for typ, fields in comps.items():
+            for c in obj['components']:
+                if c['type'] == typ: c.update(fields)
+    for k in ('name', 'position', 'rotation', 'active'):
+        if k in placement: tree[k] = placement[k]
+    return tree
+
+GS = asset("Assets/GameSetting.asset.json")
+CASH = asset("Assets/Currency/Cash.asset.json")
+WOOD = asset("Assets/Currency/Wood.asset.json")
+
+# species: name, Id, cage position x, lock price, upgrade prices, look colour
+SPECIES = [
+  ("Rabbit", 2, -8.0, [(CASH, 40)], ["40", "80", "160", "320"], "#f2f2f2"),
+  ("Deer", 1, -16.0, [(CASH, 260), (WOOD, 20)], ["80", "160", "320", "640"], "#b8865b"),
+  ("Tiger", 4, -24.0, [(CASH, 500)], ["150", "300", "600", "1200"], "#f29b38"),
+  ("Elephant", 3, -32.0, [(CASH, 900)], ["250", "500", "1000", "2000"], "#9aa3ad"),
+]
+LOCK_IDS = {"Rabbit": 21, "Deer": 22, "Tiger": 23, "Elephant": 24}
+CAGE_Z = -26.0
+
+for name, sid, x, price, ups, col in SPECIES:
+    write(f"Assets/Park/Lock_Cage_{name}.asset.json", f"The lock of the {name.lower()} cage: opening it lets customers come.", {
+        "type": "Cage_Locked_Data_ScriptableObject", "_Id": LOCK_IDS[name], "Pub_XP_Reward": 20,
+        "Pub_Data": [{"Pub_CurrencyData": c, "Pub_Price": p} for c, p in price],
+        "SendEvent": True, "EventName": f"Cage:{name}"})
+    write(f"Assets/Park/Cage_Upgrade_{name}.asset.json",
+          f"One more place in the {name.lower()} cage per step. Saved as Upgrade{sid}5 (species {sid}, upgrade 5).", {
+        "type": "Cage_Upgrade_ScriptableObject", "Id": 5, "defaultUpgrade": {"index": 0}, "prices": ups,
+        "Currency": CASH, "gameSetting": GS,
+        "upgrade_Icon_Sprite": asset("Assets/Upgrade/Icon_Capacity.sprite.json"), "Upgrade_Name": "Cage"})
+    write(f"Assets/Park/Cage_{name}_Upgrades.asset.json",
+          f"The {name.lower()} cage's board: its container number is the species number.", {
+        "type": "Upgrade_Data_Container_ScriptableObject", "Id": sid,
+        "UpgradesData_List": [asset(f"Assets/Park/Cage_Upgrade_{name}.asset.json")]})
+write("Assets/Park/Lock_Staff.asset.json", "The support staff member at the cash counter.", {
+    "type": "Locked_Data_ScriptableObject", "_Id": 25, "Pub_XP_Reward": 30,
+    "Pub_Data": [{"Pub_CurrencyData": CASH, "Pub_Price": 280}]})
+
+def box_trigger(id_, name, pos, size):
+    return {"id": id_, "name": name, "layer": "Trigger", "position": pos, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": size, "center": [0, size[1] / 2, 0]},
+        {"type": "Generic_Trigger_Enter"}]}
+def point(id_, pos, queue=False):
+    o = {"id": id_, "name": id_, "position": pos, "components": [{"type": "Path_Info"}]}
+    if queue: o["components"][0]["_LockSystem"] = True
+    return o
+
+# ---- cages (local: front gap at +Z; the park turns them to face the entrance) ----
+CAGES = {}
+SPOTS = [[sx, 0.08, sz] for sz in (0.8, -1.4) for sx in (-1.8, -0.6, 0.6, 1.8)]
+# Standing places further apart than the crowd's separation range (12 agent radii), so a
+# customer walking up is not pushed off its point by those already waiting.
+STANDS = [[-2.85, 0, 4.3], [-0.95, 0, 4.3], [0.95, 0, 4.3], [2.85, 0, 4.3]]
+for name, sid, x, price, ups, col in SPECIES:
+    looks = []
+    for k in range(5):
+        looks.append({"id": f"look_{k}", "name": f"Look_{k}", "active": k == 0, "children": [
+            {"id": f"look_{k}_bush_{b}", "name": "Bush", "position": [-2.4 + 0.9 * b, 0, -2.5], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "size": [0.7, 0.6, 0.7], "center": [0, 0.3, 0], "color": "#4f9a3a"}]}
+            for b in range(k + 1)] + [
+            {"id": f"look_{k}_flag", "name": "Flag", "position": [-2.8, 0, 2.8], "components": [
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.08, 1.2 + 0.3 * k, 0.08], "center": [0, 0.6 + 0.15 * k, 0], "color": "#8b5a2b"}]}]})
+    cage = {"id": "cage", "name": f"Cage_{name}", "components": [
+        {"type": "Cage_Communicator", "Pub_Cage_Currency_Handler": ref("cage#Cage_Currency_Handler"),
+         "Pub_Cage_Customer_Handler": ref("cage#Cage_Customer_Handler"),
+         "Pub_Capture_Place_Handler": ref(f"cage#{name}_Capture_Place_Handler"),
+         "Pub_Cage_Upgrade_Handler": ref("cage#Cage_Upgrade_Handler"), "Pub_LockedHandler": ref("lock#Locked_Handler"),
+         "Pub_Cage_UI_Handler": ref("cage#Cage_UI_Handler"), "Pub_Name": f"Cage_{name}"},
+        {"type": f"{name}_Capture_Place_Handler", "_Id": 1, "_AnimalData_ScriptableObject": asset(f"Assets/Animal/{name}_Data.asset.json"),
+         "_Trigger_Enter": ref("area#Generic_Trigger_Enter"), "_SpawnPoints": [ref(f"spot_{i+1}") for i in range(len(SPOTS))],
+         "_GameSetting": GS, "_Cage_Upgrade_Data": asset(f"Assets/Park/Cage_Upgrade_{name}.asset.json"),
+         "_Cage_Communicator": ref("cage#Cage_Communicator")},
+        {"type": "Cage_Customer_Handler", "_Cage_Communicator": ref("cage#Cage_Communicator"),
+         "_Path": [{"path_Infos": [ref("approach"), ref(f"stand_{i+1}")]} for i in range(len(STANDS))]},
+        {"type": "Cage_UI_Handler", "_IconSpriteRenderer": ref("icon#SpriteRenderer"), "_MaxSpriteRenderer": ref("full#SpriteRenderer"),
+         "_Text": ref("count#TextMesh")},
+        {"type": "Cage_Upgrade_Handler", "_Levels": [ref(f"look_{k}") for k in range(5)], "_CageCommunicator": ref("cage#Cage_Communicator"),
+         "_Trigger_Enter": ref("upgrade_zone#Generic_Trigger_Enter"), "_UpgradeHandler": ref("board#UpgradeHandler")},
+        {"type": "Cage_Currency_Handler", "_CageCommunicator": ref("cage#Cage_Communicator")},
+        {"type": "Cage_Upgrade_Transponder", "_UpgradeDataContainer": asset(f"Assets/Park/Cage_{name}_Upgrades.asset.json"),
+         "cage_Communicator": ref("cage#Cage_Communicator")}],
+      "children": [
+        {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Cage.model.json")}]},
+        {"id": "sign", "name": "Sign", "position": [0, 2.7, 3.2], "children": [
+            {"id": "icon", "name": "Icon", "position": [-0.45, 0, 0], "components": [{"type": "SpriteRenderer", "size": [0.7, 0.7]}]},
+            {"id": "count", "name": "Count", "position": [0.45, 0, 0], "components": [
+                {"type": "TextMesh", "text": "0/0", "fontSize": 0.45, "color": "#ffffff", "alignment": "Center"}]},
+            {"id": "full", "name": "Full", "active": False, "position": [0, 0.7, 0], "components": [
+                {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Max.sprite.json"), "size": [1.0, 0.5]}]}]},
+        *looks,
+        *[point(f"spot_{i+1}", p) for i, p in enumerate(SPOTS)],
+        point("approach", [0, 0, 7.5]),
+        *[point(f"stand_{i+1}", p) for i, p in enumerate(STANDS)],
+        {"id": "interior", "name": "Interior", "children": [
+            box_trigger("area", "Capture_Area", [0, 0, 0], [5.6, 2, 5.6]),
+            box_trigger("upgrade_zone", "Upgrade_Zone", [4.6, 0, 1.5], [2.2, 2, 2.2]),
+            {"id": "upgrade_pad", "name": "Upgrade_Pad", "position": [4.6, 0.02, 1.5], "components": [
+                {"type": "MeshRenderer", "mesh": "plane", "size": [2.0, 1, 2.0], "color": "#d8c7a3"}]},
+            {"id": "board", "name": "Board", "active": False, "position": [4.6, 2.4, 0.6], "components": [
+                {"type": "UpgradeHandler", "_Container": asset(f"Assets/Park/Cage_{name}_Upgrades.asset.json"),
+                 "_Arrow": ref("arrow#SpriteRenderer"), "_Positions": [ref("slot_1")],
+                 "_ButtonPrefab": {"prefab": "Prefabs/Upgrade/Upgrade_Button.prefab.json"}, "_GameSetting": GS,
+                 "_Upgrade_Transponder": ref("cage#Cage_Upgrade_Transponder")}],
+             "children": [{"id": "slot_1", "name": "Slot_1"},
+                          {"id": "arrow", "name": "Arrow", "components": [
+                              {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Arrow.sprite.json"), "size": [0.4, 0.4]}]}]}]},
+        inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
+            "lock": {"Locked_Handler": {"_LockedData": asset(f"Assets/Park/Lock_Cage_{name}.asset.json"), "_UnlockObject": ref("interior")}}}}),
+      ]}
+    CAGES[name] = cage
+    write(f"Prefabs/Park/Cage_{name}.prefab.json",
+          f"The {name.lower()} cage: pen, pet spots, sign, level looks, customer paths, capture and upgrade areas behind its lock.", cage)
+
+# ---- customers ----
+for look in "ABC":
+    c = {"id": "customer", "name": f"Customer_{look}", "tag": "Customer", "layer": "Customer", "components": [
+        {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+        {"type": "NavMesh_Agent", "speed": {"A": 2.4, "B": 2.1, "C": 2.7}[look], "acceleration": 8, "angularSpeed": 360,
+         "radius": 0.1, "height": 1.8},
+        {"type": "Customer_Communicator", "Pub_Customer_Movement": ref("customer#Customer_Movement"),
+         "Pub_Customer_AnimatorController": ref("model#Customer_AnimatorController"),
+         "Pub_CustomerPetHandler": ref("customer#Customer_Pet_Handler"), "Pub_AudioSource": ref("customer#AudioSource"), "Pub_GameSetting": GS},
+        {"type": "Customer_Movement", "agent": ref("customer#NavMesh_Agent"), "_CustomerCommunicator": ref("customer#Customer_Communicator")},
+        {"type": "Customer_Pet_Handler", "_CustomerCommunicator": ref("customer#Customer_Communicator"), "_PetsPositions": [ref("lead")]},
+        {"type": "AudioSource", "playOnAwake": False}],
+      "children": [
+        {"id": "model", "name": "Model", "components": [
+            {"type": "ModelRenderer", "model": asset(f"Models/Customer_{look}.model.json")},
+            {"type": "Animator", "controller": asset("Controllers/Park_Biped.controller.json")},
+            {"type": "Customer_AnimatorController", "_Animator": ref("model#Animator")}]},
+        {"id": "lead", "name": "Lead", "position": [0.7, 0, -0.2]}]}
+    write(f"Prefabs/Park/Customer_{look}.prefab.json", f"Park visitor, look {look}: walks on the navigation mesh and leads its pet at Lead.", c)
+
+staff = {"id": "staff", "name": "Support_Staff", "tag": "SupportStaff", "layer": "SupportStaff", "components": [
+    {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+    {"type": "SupportStaff_Communicator", "Pub_AnimatorController": ref("model#SupportStaff_AnimatorController")},
+    {"type": "SupportStaff_Movement", "_SupportStaffCommunicator": ref("staff#SupportStaff_Communicator")}],
+  "children": [{"id": "model", "name": "Model", "components": [
+      {"type": "ModelRenderer", "model": asset("Models/Staff.model.json")},
+      {"type": "Animator", "controller": asset("Controllers/Park_Biped.controller.json")},
+      {"type": "SupportStaff_AnimatorController", "_Animator": ref("model#Animator")}]}]}
+write("Prefabs/Park/Support_Staff.prefab.json", "A support staff member: stands where it is placed and serves the counter it stands at.", staff)
+
+# ---- the entrance gate with its door ----
+gate = {"id": "gate", "name": "Entrance_Gate", "components": [
+    {"type": "Door_System_Manager", "doors": [
+        {"DoorObject": ref("leaf_l"), "OpenVector1": [0, -90, 0], "OpenVector2": [0, 90, 0], "CloseVector": [0, 0, 0]},
+        {"DoorObject": ref("leaf_r"), "OpenVector1": [0, 270, 0], "OpenVector2": [0, 90, 0], "CloseVector": [0, 180, 0]}],
+     "animationDuration": 1, "easeType": "InOutQuad",
+     "_FrontGeneric_Trigger_Enter": ref("front#Generic_Trigger_Enter"), "_BackGeneric_Trigger_Enter": ref("back#Generic_Trigger_Enter"),
+     "_ExitGeneric_Trigger_Enter": ref("exit#Generic_Trigger_Enter"), "_AudioSource": ref("gate#AudioSource"), "_GameSetting": GS, "_BigDoor": True},
+    {"type": "AudioSource", "playOnAwake": False}],
+  "children": [
+    {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Entrance_Gate.model.json")}]},
+    {"id": "leaf_l", "name": "Leaf_L", "position": [-1.85, 0, 0], "components": [{"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},
+    {"id": "leaf_r", "name": "Leaf_R", "position": [1.85, 0, 0], "rotation": [0, 180, 0], "components": [
+        {"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},
+    box_trigger("front", "Front_Area", [0, 0, -2.2], [4.4, 2, 2.4]),
+    box_trigger("back", "Back_Area", [0, 0, 2.2], [4.4, 2, 2.4]),
+    box_trigger("exit", "Exit_Area", [0, 0, 0], [5.4, 2, 6.0])]}
+write("Prefabs/Park/Entrance_Gate.prefab.json", "The park gate: two leaves that swing away from whoever comes, and shut when the last has passed the exit area.", gate)
+
+# ---- the park ----
+QX = 4.4
+queue = [[QX, 0, -33.0 + 1.9 * i] for i in range(6)]  # head first, spaced beyond the separation range
+# Spawn and exit points lie well inside the walkways (whose edge is eroded by the agent radius).
+# Two lanes through the gate, further apart than the crowd's separation range.
+ARR = [[[x, 0, z0], [x, 0, -44], [x, 0, -37]] for x in (-0.75, 0.75) for z0 in (-48.4, -47.6)]
+RET = [[[2.6, 0, -37.5], [1.4, 0, -42], [1.6, 0, -48.6]], [[-2.6, 0, -36], [-1.4, 0, -42], [-1.6, 0, -48.6]]]
+children = [
+  {"id": "nav", "name": "Park_Walkways", "components": [{"type": "NavMesh_Surface", "size": [60, 1, 42], "centre": [-8, -0.5, -29]}]},
+  {"id": "cages", "name": "Cages", "components": [{"type": "Cages_Manager"}], "children": [
+      inline({"id": f"cage_{n.lower()}", "name": f"Cage_{n}", "position": [x, 0, CAGE_Z], "rotation": [0, 180, 0]}, CAGES[n])
+      for n, sid, x, *_ in SPECIES]},
+  {"id": "entrance", "name": "Entrance", "components": [
+      {"type": "Environment_Enterance_Manager", "_EnvironmentCommunicator": ref("park#Environment_Communicator"), "_Trigger": ref("entrance_area#Generic_Trigger_Enter")}],
+   "children": [box_trigger("entrance_area", "Entrance_Area", [0, 0, -40.5], [6, 2, 1.6])]},
+  inline({"id": "gate", "name": "Entrance_Gate", "position": [0, 0, -45]}, gate),
+  {"id": "counter", "name": "Cash_Counter", "position": [6.2, 0, -33], "rotation": [0, -90, 0], "components": [
+      {"type": "Environment_Cash_Counter", "_EnvironmentCommunicator": ref("park#Environment_Communicator"),
+       "_Path": [ref(f"queue_{i+1}") for i in reversed(range(len(queue)))],
+       "_CashCountTriggerEnter": ref("service_area#Generic_Trigger_Enter"), "_PileOfCash_Position": ref("pile_spot"),
+       "_AudioSource": ref("counter#AudioSource"), "_GameSetting": GS, "_CurrentcyParticle": ref("money_fx#ParticleSystem"),
+       "_StartingCash": 300},
+      {"type": "NavMesh_Obstacle", "size": [2.6, 1, 1.0], "centre": [0, 0.5, 0]},
+      {"type": "AudioSource", "playOnAwake": False}],
+   "children": [
+      {"id": "counter_model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Cash_Counter.model.json")}]},
+      box_trigger("service_area", "Service_Area", [0, 0, -1.4], [2.4, 2, 1.6]),
+      {"id": "money_fx", "name": "Money_Effect", "position": [0, 1.4, 0], "components": [
+          {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.3, "rateOverTime": 0, "burstCount": 10,
+           "startLifetime": 0.8, "startSpeed": 2.5, "startSize": 0.18, "endSize": 0.05, "startColor": "#7cd67c", "endColor": "#2f8f3a",
+           "gravityModifier": 0.6, "spreadAngle": 40, "maxParticles": 32}]}]},
+  {"id": "pile_spot", "name": "Cash_Pile_Spot", "position": [7.4, 0, -36.4]},
+  inline({"id": "staff", "name": "Support_Staff", "active": False, "position": [7.6, 0, -33], "rotation": [0, -90, 0]}, staff),
+  inline({"id": "staff_lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock_Staff", "position": [10.2, 0, -36.2], "overrides": {
+      "lock": {"Locked_Handler": {"_LockedData": asset("Assets/Park/Lock_Staff.asset.json"), "_UnlockObject": ref("staff")}}}}),
+  *[{"id": f"customer_pool_{l.lower()}", "name": f"Customer_Pool_{l}", "components": [
+      {"type": "Pooling_Objects_Manager", "Prefab": {"prefab": f"Prefabs/Park/Customer_{l}.prefab.json"}}]} for l in "ABC"],
+  {"id": "points", "name": "Waypoints", "children": [
+      *[point(f"queue_{i+1}", p, True) for i, p in enumerate(queue)],
+      *[point(f"arrive_{a}_{i}", p) for a, path in enumerate(ARR) for i, p in enumerate(path)],
+      *[point(f"return_{a}_{i}", p) for a, path in enumerate(RET) for i, p in enumerate(path)]]},
+]
+park = {"id": "park", "name": "Park", "components": [
+    {"type": "Environment_Communicator", "Pub_EnvironmentInfo": ref("park#Environment_Info"),
+     "Pub_Environment_EnteranceManager": ref("entrance#Environment_Enterance_Manager"),
+     "Pub_Environment_Cash_Counter": ref("counter#Environment_Cash_Counter"), "Pub_Cages_Manager": ref("cages#Cages_Manager")},
+    {"type": "Environment_Info", "_EnvironmentCommunicator": ref("park#Environment_Communicator"),
+     "_ReturnPath": [{"path_Infos": [ref(f"return_{a}_{i}") for i in range(len(p))]} for a, p in enumerate(RET)]},
+    {"type": "Customer_Manager", "_Customer_Pooling_Objects": [ref(f"customer_pool_{l.lower()}#Pooling_Objects_Manager") for l in "ABC"],
+     "_Path_Info": [{"path_Infos": [ref(f"arrive_{a}_{i}") for i in range(len(p))]} for a, p in enumerate(ARR)], "_Max": 12}],
+  "children": children}
+write("Prefabs/Park/Park.prefab.json",
+      "The zoo park: cages behind their locks, the entrance gate, the cash counter with its queue, pile and support staff lock,\n// customer pools, arrival and return paths, and the walkways customers find their way on.", park)

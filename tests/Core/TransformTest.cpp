@@ -1,0 +1,106 @@
+// Transform world-matrix caching, version counting and change listeners: a moved parent reaches
+// every child however many writes it takes and however the reads interleave.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/World.h"
+
+namespace {
+
+struct Counter : TransformListener {
+  int calls = 0;
+  void OnTransformChanged() override { ++calls; }
+};
+
+bool Near(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b) < 1e-4f;
+}
+
+}  // namespace
+
+TEST(TransformTest, ChildrenFollowEveryWriteToTheirParentsWhateverWasReadBetween) {
+  // A chain root > mid > leaf; each case writes twice in a row (the second write finds the
+  // tree dirty already) with some reads in between, then checks the leaf's world position.
+  struct Case {
+    const char* name;
+    bool readLeafBetween, readMidBetween, writeMidSecond;
+  };
+  const Case cases[] = {
+      {"two root writes, nothing read", false, false, false},
+      {"two root writes, leaf read between", true, false, false},
+      {"two root writes, only mid read between", false, true, false},
+      {"root then mid, nothing read", false, false, true},
+      {"root then mid, leaf read between", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    GameObject* root = world.CreateObject("root");
+    GameObject* mid = world.CreateObject("mid", root->transform());
+    GameObject* leaf = world.CreateObject("leaf", mid->transform());
+    mid->transform()->SetLocalPosition(Vec3(0, 0, 1));
+    leaf->transform()->SetLocalPosition(Vec3(1, 0, 0));
+    EXPECT_TRUE(Near(leaf->transform()->position(), Vec3(1, 0, 1)));
+
+    root->transform()->SetPosition(Vec3(10, 0, 0));
+    if (c.readLeafBetween) {
+      EXPECT_TRUE(Near(leaf->transform()->position(), Vec3(11, 0, 1)));
+    }
+    if (c.readMidBetween) {
+      EXPECT_TRUE(Near(mid->transform()->position(), Vec3(10, 0, 1)));
+    }
+    if (c.writeMidSecond) {
+      mid->transform()->SetLocalPosition(Vec3(0, 5, 1));
+      EXPECT_TRUE(Near(leaf->transform()->position(), Vec3(11, 5, 1)));
+    } else {
+      // Turning the root a quarter about Y takes local +Z to +X and +X to -Z.
+      root->transform()->SetRotation(Math::Euler(Vec3(0, 90, 0)));
+      EXPECT_TRUE(Near(leaf->transform()->position(), Vec3(11, 0, -1)));
+      EXPECT_TRUE(Near(Vec3(leaf->transform()->localToWorld()[3]), Vec3(11, 0, -1)));
+    }
+  }
+}
+
+TEST(TransformTest, VersionAndListenersSeeEveryChangeAfterTheyLooked) {
+  World world;
+  GameObject* root = world.CreateObject("root");
+  GameObject* child = world.CreateObject("child", root->transform());
+  Counter heard;
+  child->transform()->AddListener(&heard);
+
+  uint64_t seen = child->transform()->version();
+  root->transform()->SetPosition(Vec3(1, 0, 0));
+  EXPECT_GT(child->transform()->version(), seen) << "a parent's move changes the child";
+  EXPECT_EQ(heard.calls, 1);
+
+  // A second parent write before anyone reads the child: the child is dirty already.
+  seen = child->transform()->version();  // reading looks at the pose again
+  root->transform()->SetPosition(Vec3(2, 0, 0));
+  root->transform()->SetRotation(Math::Euler(Vec3(0, 30, 0)));
+  EXPECT_GT(child->transform()->version(), seen);
+  EXPECT_GE(heard.calls, 2);
+
+  // The child's own writes are always heard.
+  const int before = heard.calls;
+  child->transform()->SetLocalPosition(Vec3(0, 1, 0));
+  child->transform()->SetLocalPosition(Vec3(0, 2, 0));
+  EXPECT_EQ(heard.calls, before + 2);
+
+  // Once removed it hears nothing more.
+  child->transform()->RemoveListener(&heard);
+  root->transform()->SetPosition(Vec3(3, 0, 0));
+  EXPECT_EQ(heard.calls, before + 2);
+  EXPECT_TRUE(Near(child->transform()->position(), Vec3(3, 2, 0)));
+}
+
+TEST(TransformTest, ReparentingUnderAMovedParentTakesItsPose) {
+  World world;
+  GameObject* a = world.CreateObject("a");
+  GameObject* b = world.CreateObject("b");
+  GameObject* kid = world.CreateObject("kid", a->transform());
+  kid->transform()->SetLocalPosition(Vec3(0, 1, 0));
+  b->transform()->SetPosition(Vec3(0, 0, 5));  // b is dirty, kid clean under a
+  (void)kid->transform()->position();
+  kid->transform()->SetParent(b->transform(), false);
+  b->transform()->SetPosition(Vec3(0, 0, 7));  // dirty again before the kid was read
+  EXPECT_TRUE(Near(kid->transform()->position(), Vec3(0, 1, 7)));
+}

@@ -1,0 +1,79 @@
+// What a lock saves and restores when a run is cut short or its record is damaged: never
+// granting what was not paid, never taking back what was.
+#include "Locked/LockFixture.h"
+
+// A payment and the lock's record, and the reward of the payment that opens the lock, reach
+// the file as one commit each: no kill point separates them.
+TEST_F(LockTest, EachPaymentIsOneCommitWithItsRecordAndReward) {
+  GameData::Set_Wood(4);
+  GameData::Set_Stone(6);
+  Locked_Handler* lock = BuildLock(MakeData(7, {{&wood, 10}, {&stone, 6}}, 8));
+  lock->_SendProgressionEvent = true;
+  Enter();
+  uint64_t before = store_->commitCount();
+  Stand(1);
+  EXPECT_EQ(store_->commitCount() - before, 1u) << "two currencies paid and the record: one commit";
+  EXPECT_EQ(Saved(7)._Array[1]._RemainingPrice, 0);
+  EXPECT_TRUE(Saved(7).Locked);
+
+  GameData::Set_Wood(20);
+  before = store_->commitCount();
+  Stand(kLandingFrames + 5);
+  EXPECT_EQ(store_->commitCount() - before, 1u)
+      << "the last payment, the open record and the reward: one commit";
+  EXPECT_FALSE(Saved(7).Locked);
+  EXPECT_EQ(GameData::Get_Wood(), 14);
+  EXPECT_EQ(GameData::Get_Xp(), 8);
+  EXPECT_EQ(GameData::Get_Progression(), 1);
+  EXPECT_FALSE(lockObj->activeSelf());
+}
+
+// Records a hostile tester (or a torn disk) leaves behind, read at the next start.
+TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
+  struct Case {
+    const char* name;
+    std::string record;     // stored under Locked_Status9 before the lock starts
+    bool openedNote;        // Locked_Opened9 was written with an earlier opening
+    bool openAtStart;       // restored open, silently
+    bool opensOnVisit;      // bought open on the first standing visit
+    int xpAfterVisit;       // reward 6, paid at most once
+    double woodAfterVisit;  // wallet 50
+  };
+  const Case cases[] = {
+      {"open while a price is owed",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":30.0}],"Locked":false})", false, false, true, 6, 20},
+      {"more owed than the price", R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":1e9}],"Locked":true})",
+       false, false, true, 6, 10},
+      {"nothing owed but still locked",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":0.0}],"Locked":true})", false, false, true, 6, 50},
+      {"opened lock, record torn", R"({"_Array":[{"_CurrencyId":2,"_Remai)", true, true, false, 0, 50},
+      {"opened lock, record re-locked",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":40.0}],"Locked":true})", true, true, false, 0, 50},
+      {"unopened lock, record torn", "garbage", false, false, true, 6, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    store_->SetString("Locked_Status9", c.record);
+    if (c.openedNote) store_->SetInt("Locked_Opened9", 1);
+    GameData::Set_Wood(50);
+    OpenStore();  // the next launch
+    BuildLock(MakeData(9, {{&wood, 40}}, 6));
+    EXPECT_EQ(content->activeSelf(), c.openAtStart);
+    Enter();
+    Stand(kLandingFrames + 5);
+    EXPECT_EQ(content->activeSelf(), c.openAtStart || c.opensOnVisit);
+    EXPECT_EQ(GameData::Get_Xp(), c.xpAfterVisit);
+    EXPECT_EQ(GameData::Get_Wood(), c.woodAfterVisit);
+    EXPECT_EQ(store_->damagedCount(), c.name == std::string("nothing owed but still locked") ? 0 : 1);
+
+    // And the lock stays as it is now at the launch after.
+    OpenStore();
+    BuildLock(MakeData(9, {{&wood, 40}}, 6));
+    EXPECT_EQ(content->activeSelf(), c.openAtStart || c.opensOnVisit);
+    Enter();
+    Stand(kLandingFrames + 5);
+    EXPECT_EQ(GameData::Get_Xp(), c.xpAfterVisit) << "rewarded twice";
+    TearDown();
+  }
+}
