@@ -1,8 +1,11 @@
 // Navigation costs on a field the size of the gameplay scene (200 x 200 m, 40 box obstacles):
 // mesh build time per partition, cache load time, and the crowd's per-frame cost at 50, 200
-// and 800 walking agents. Manual timing (the packaged benchmark library is a debug build).
+// and 800 walking agents, over the whole field and at a constant density (the smaller crowds
+// in the middle of the field, where paths are shorter and obstacles fewer). Manual timing (the
+// packaged benchmark library is a debug build).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -106,7 +109,9 @@ void BenchCacheLoad(const Field& field) {
   if (!times.empty()) std::printf("mesh load from the scene cache: %7.2f ms median\n", Median(times));
 }
 
-void BenchCrowd(const Field& field, int count) {
+// `spread` is the radius the walkers start and roam in: the whole field, or one that grows with
+// the count so that the density, and with it each agent's share of avoidance work, stays put.
+void BenchCrowd(const Field& field, int count, float spread) {
   World world;
   PopulateWorld(world, field);
   auto& nav = world.Service<NavigationSystem>();
@@ -115,7 +120,7 @@ void BenchCrowd(const Field& field, int count) {
   std::vector<NavMesh_Agent*> agents;
   for (int i = 0; i < count; ++i) {
     Vec3 p;
-    nav.RandomPointInRadius(Vec3(0, 0, 0), 95, p);
+    nav.RandomPointInRadius(Vec3(0, 0, 0), spread, p);
     GameObject* o = world.CreateObject("Walker");
     o->transform()->SetPosition(p);
     auto* a = o->AddComponent<NavMesh_Agent>();
@@ -124,7 +129,7 @@ void BenchCrowd(const Field& field, int count) {
   }
   auto retarget = [&](NavMesh_Agent* a) {
     Vec3 goal;
-    if (nav.RandomPointInRadius(a->transform()->position(), 40, goal)) a->SetDestination(goal);
+    if (nav.RandomPointInRadius(Vec3(0, 0, 0), spread, goal)) a->SetDestination(goal);
   };
   for (NavMesh_Agent* a : agents) retarget(a);
   const float dt = 1.0f / 60.0f;
@@ -144,8 +149,9 @@ void BenchCrowd(const Field& field, int count) {
   double mean = 0;
   for (double f : frames) mean += f;
   mean /= static_cast<double>(frames.size());
-  std::printf("crowd frame, %4d agents: median %6.3f ms, mean %6.3f ms, %5.2f us per agent (median)\n", count,
-              median, mean, median * 1000.0 / count);
+  std::printf(
+      "crowd frame, %4d agents within %4.1f m: median %6.3f ms, mean %6.3f ms, %5.2f us per agent (median)\n",
+      count, spread, median, mean, median * 1000.0 / count);
 }
 
 }  // namespace
@@ -155,6 +161,7 @@ int main() {
   const Field field = MakeField();
   BenchBuild(field);
   BenchCacheLoad(field);
-  for (int n : {50, 200, 800}) BenchCrowd(field, n);
+  for (int n : {50, 200, 800}) BenchCrowd(field, n, 95.0f);
+  for (int n : {50, 200, 800}) BenchCrowd(field, n, 95.0f * std::sqrt(static_cast<float>(n) / 800.0f));
   return 0;
 }

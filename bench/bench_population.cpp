@@ -11,6 +11,7 @@
 //   bench_population           a table
 //   bench_population --json    one JSON object per line and K
 //   --k N, --frames N          one K only, N timed frames (for a profiler; see TimedFrames)
+//   --split                    also the mean frame split by engine system
 //
 // Manual timing: the packaged benchmark library is a debug build.
 #include <DetourCommon.h>
@@ -246,6 +247,51 @@ std::vector<Vec3> AddPopulation(World& world, int copies) {
   return starts;
 }
 
+// --- Where the frame goes (--split) ----------------------------------------------------------
+
+// Stopwatches placed between the engine's systems (UI 50, physics 100, navigation 200,
+// tweens 300, animation 400): each notes the time when the frame loop reaches it.
+enum Mark { kP49, kP51, kP101, kA49, kA199, kA201, kA399, kA401, kMarks };
+Clock::time_point gMarks[kMarks];
+bool gSplit = false;
+
+template <int Order, Mark Physics, Mark After>
+class Stopwatch : public EngineSystem {
+ public:
+  int order() const override { return Order; }
+  void PhysicsStep(float) override {
+    if (Physics != kMarks) gMarks[Physics] = Clock::now();
+  }
+  void AfterUpdate(float) override {
+    if (After != kMarks) gMarks[After] = Clock::now();
+  }
+};
+
+void PlaceStopwatches(World& world) {
+  world.Service<Stopwatch<49, kP49, kA49>>();
+  world.Service<Stopwatch<51, kP51, kMarks>>();
+  world.Service<Stopwatch<101, kP101, kMarks>>();
+  world.Service<Stopwatch<199, kMarks, kA199>>();
+  world.Service<Stopwatch<201, kMarks, kA201>>();
+  world.Service<Stopwatch<399, kMarks, kA399>>();
+  world.Service<Stopwatch<401, kMarks, kA401>>();
+}
+
+// Summed microseconds: UI, physics, per-frame calls, navigation, tweens, animation, the rest.
+struct Split {
+  double part[7] = {0, 0, 0, 0, 0, 0, 0};
+  void Add(Clock::time_point start, Clock::time_point end) {
+    part[0] += Us(gMarks[kP49], gMarks[kP51]);
+    part[1] += Us(gMarks[kP51], gMarks[kP101]);
+    part[2] += Us(gMarks[kP101], gMarks[kA49]);
+    part[3] += Us(gMarks[kA199], gMarks[kA201]);
+    part[4] += Us(gMarks[kA201], gMarks[kA399]);
+    part[5] += Us(gMarks[kA399], gMarks[kA401]);
+    part[6] += Us(start, gMarks[kP49]) + Us(gMarks[kA401], end) + Us(gMarks[kA49], gMarks[kA199]);
+  }
+};
+Split gSplitSum;
+
 // --- Library floors ------------------------------------------------------------------------
 
 struct Stats {
@@ -410,6 +456,24 @@ double CollisionFloor(World& world, int frames) {
   return Summarise(us).median;
 }
 
+// An otherwise empty world holding `count` idle objects (trees of ten): what a frame costs
+// when nothing happens, which must not depend on how many objects stand around.
+double EmptyFrame(int count) {
+  World world;
+  for (int i = 0; i < count; i += 10) {
+    GameObject* root = world.CreateObject("Idle");
+    for (int j = 1; j < 10; ++j) world.CreateObject("Part", root->transform());
+  }
+  for (int i = 0; i < 120; ++i) world.Step(kFrame);
+  std::vector<double> us;
+  for (int i = 0; i < 3000; ++i) {
+    const auto t0 = Clock::now();
+    world.Step(kFrame);
+    us.push_back(Us(t0, Clock::now()));
+  }
+  return Summarise(us).median;
+}
+
 // --- One row -------------------------------------------------------------------------------
 
 struct Row {
@@ -420,6 +484,7 @@ struct Row {
   Stats frame;
   double allocsPerFrame = 0;
   double crowdFloor = 0, collisionFloor = 0;
+  double split[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 // The measured frames, on their own so a profiler can collect them alone
@@ -431,7 +496,9 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
     const auto t0 = Clock::now();
     Input::BeginFrame();
     session.StepFrame(kFrame);
-    us.push_back(Us(t0, Clock::now()));
+    const auto t1 = Clock::now();
+    us.push_back(Us(t0, t1));
+    if (gSplit) gSplitSum.Add(t0, t1);
     pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
   }
 }
@@ -454,6 +521,8 @@ Row Measure(int copies, int warm, int frames) {
   // The mesh of the added ground is a benchmark's: keep it out of the content and the user cache.
   world.Service<NavigationSystem>().SetCacheDirectory("/tmp");
   const std::vector<Vec3> starts = AddPopulation(world, copies);
+  if (gSplit) PlaceStopwatches(world);
+  gSplitSum = Split();
   for (int i = 0; i < warm; ++i) {
     Input::BeginFrame();
     session.StepFrame(kFrame);
@@ -464,6 +533,7 @@ Row Measure(int copies, int warm, int frames) {
   const long newsBefore = gNews.load();
   TimedFrames(session, frames, us, pairs);
   row.allocsPerFrame = static_cast<double>(gNews.load() - newsBefore) / frames;
+  for (int i = 0; i < 7; ++i) row.split[i] = gSplitSum.part[i] / frames;
   row.frame = Summarise(us);
   row.objects = world.objects().size();
   row.colliders = world.Service<PhysicsWorld>().stats().colliders;
@@ -481,6 +551,7 @@ int main(int argc, char** argv) {
   int onlyK = -1, frames = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) json = true;
+    if (std::strcmp(argv[i], "--split") == 0) gSplit = true;
     if (std::strcmp(argv[i], "--k") == 0 && i + 1 < argc) onlyK = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
   }
@@ -513,6 +584,16 @@ int main(int argc, char** argv) {
                 r.colliders, r.pairs, r.agents, r.frame.median, r.frame.p99, r.allocsPerFrame, r.crowdFloor,
                 r.collisionFloor, floors, floors > 0 ? r.frame.median / floors : 0.0,
                 k1 > 0 ? r.frame.median / k1 : 0.0);
+  }
+  std::printf("\nempty world frame, median microseconds:");
+  for (int n : {2000, 34000}) std::printf("  %d objects %.2f", n, EmptyFrame(n));
+  std::printf("\n");
+  if (gSplit) {
+    std::printf("\nmean frame split, microseconds\n%3s %8s %8s %8s %8s %8s %8s %8s\n", "K", "UI", "physics",
+                "updates", "nav", "tweens", "animate", "rest");
+    for (const Row& r : rows)
+      std::printf("%3d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", r.k, r.split[0], r.split[1], r.split[2],
+                  r.split[3], r.split[4], r.split[5], r.split[6]);
   }
   return 0;
 }

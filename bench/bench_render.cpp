@@ -57,9 +57,8 @@ struct Stage {
     for (int c = 0; c < copiesPerModel; ++c)
       for (size_t i = 0; i < originals.size(); ++i) {
         GameObject* copy = Instantiate(originals[i]);
-        copy->transform()->SetPosition(
-            Vec3(-12.0f + static_cast<float>(i % 8) * 3.2f, 0,
-                 18.0f + static_cast<float>(c * 3 + static_cast<int>(i / 8)) * 4.0f));
+        copy->transform()->SetPosition(Vec3(-12.0f + static_cast<float>(i % 8) * 3.2f, 0,
+                                            18.0f + static_cast<float>(c * 3 + static_cast<int>(i / 8)) * 4.0f));
         ++added;
       }
     world->Step(1.0f / 60);
@@ -87,18 +86,13 @@ void Frame(benchmark::State& state, bool clearOnly) {
       r.Render(*s.world, kWidth, kHeight);
     glFinish();  // the frame counts only once the rasteriser is done with it
   }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = r.stats().drawCalls;
   state.counters["instances"] = r.stats().instances;
 }
 
-void BM_ClearOnly(benchmark::State& state) {
-  Frame(state, true);
-}
-void BM_Showcase(benchmark::State& state) {
-  Frame(state, false);
-}
+void BM_ClearOnly(benchmark::State& state) { Frame(state, true); }
+void BM_Showcase(benchmark::State& state) { Frame(state, false); }
 void BM_ShowcaseWithCrowd(benchmark::State& state) {
   static int added = TheStage().ok ? TheStage().AddCrowd(8) : 0;
   state.counters["extra_models"] = added;

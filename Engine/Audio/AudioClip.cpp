@@ -8,10 +8,9 @@
 namespace {
 
 [[maybe_unused]] const bool kSoundLoader = [] {
-  AssetDatabase::RegisterLoader(".sound.json",
-                                [](const std::string& path, const Json& doc, LoadContext& ctx) {
-                                  return std::unique_ptr<Asset>(AudioClip::FromJson(path, doc, ctx));
-                                });
+  AssetDatabase::RegisterLoader(".sound.json", [](const std::string& path, const Json& doc, LoadContext& ctx) {
+    return std::unique_ptr<Asset>(AudioClip::FromJson(path, doc, ctx));
+  });
   return true;
 }();
 

@@ -69,49 +69,28 @@ std::string ReadVoice(const Json& j, Voice& v, float total, std::string& field) 
     bool ok = true;
     if (k == "wave") {
       const std::string w = x.is_string() ? x.get<std::string>() : "";
-      if (w == "sine")
-        v.wave = Voice::Sine;
-      else if (w == "square")
-        v.wave = Voice::Square;
-      else if (w == "saw")
-        v.wave = Voice::Saw;
-      else if (w == "triangle")
-        v.wave = Voice::Triangle;
-      else if (w == "noise")
-        v.wave = Voice::Noise;
-      else
-        return "unknown wave \"" + w + "\" (sine, square, saw, triangle, noise)";
+      if (w == "sine") v.wave = Voice::Sine;
+      else if (w == "square") v.wave = Voice::Square;
+      else if (w == "saw") v.wave = Voice::Saw;
+      else if (w == "triangle") v.wave = Voice::Triangle;
+      else if (w == "noise") v.wave = Voice::Noise;
+      else return "unknown wave \"" + w + "\" (sine, square, saw, triangle, noise)";
     } else if (k == "sweep") {
-      if (x == "exp")
-        v.expSweep = true;
-      else if (x == "linear")
-        v.expSweep = false;
-      else
-        return "sweep is \"linear\" or \"exp\"";
-    } else if (k == "freq")
-      ok = num(v.freq);
-    else if (k == "freqEnd")
-      ok = num(v.freqEnd);
-    else if (k == "noise")
-      ok = num(v.noise);
-    else if (k == "delay")
-      ok = num(v.delay);
-    else if (k == "duration")
-      ok = num(v.duration);
-    else if (k == "attack")
-      ok = num(v.attack);
-    else if (k == "decay")
-      ok = num(v.decay);
-    else if (k == "sustain")
-      ok = num(v.sustain);
-    else if (k == "release")
-      ok = num(v.release);
-    else if (k == "gain")
-      ok = num(v.gain);
-    else if (k == "lowpass")
-      ok = num(v.lowpass);
-    else if (k == "highpass")
-      ok = num(v.highpass);
+      if (x == "exp") v.expSweep = true;
+      else if (x == "linear") v.expSweep = false;
+      else return "sweep is \"linear\" or \"exp\"";
+    } else if (k == "freq") ok = num(v.freq);
+    else if (k == "freqEnd") ok = num(v.freqEnd);
+    else if (k == "noise") ok = num(v.noise);
+    else if (k == "delay") ok = num(v.delay);
+    else if (k == "duration") ok = num(v.duration);
+    else if (k == "attack") ok = num(v.attack);
+    else if (k == "decay") ok = num(v.decay);
+    else if (k == "sustain") ok = num(v.sustain);
+    else if (k == "release") ok = num(v.release);
+    else if (k == "gain") ok = num(v.gain);
+    else if (k == "lowpass") ok = num(v.lowpass);
+    else if (k == "highpass") ok = num(v.highpass);
     else if (k == "vibrato") {
       ok = x.is_array() && x.size() == 2 && x[0].is_number() && x[1].is_number();
       if (ok) {
@@ -161,27 +140,16 @@ void RenderVoice(const Voice& v, uint32_t seed, std::vector<float>& mix) {
       const float t = static_cast<float>(i) / sr;
       const float u = v.duration > 0 ? t / v.duration : 0.0f;
       float f = v.expSweep ? v.freq * std::pow(v.freqEnd / v.freq, u) : v.freq + (v.freqEnd - v.freq) * u;
-      if (v.vibratoDepth != 0)
-        f *= std::pow(2.0f, v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
+      if (v.vibratoDepth != 0) f *= std::pow(2.0f, v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
       phase += f / sr;
       phase -= std::floor(phase);
       float s = 0;
       switch (v.wave) {
-        case Voice::Sine:
-          s = std::sin(kTwoPi * phase);
-          break;
-        case Voice::Square:
-          s = phase < 0.5f ? 0.8f : -0.8f;
-          break;
-        case Voice::Saw:
-          s = 2.0f * phase - 1.0f;
-          break;
-        case Voice::Triangle:
-          s = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-          break;
-        case Voice::Noise:
-          s = rng.Next();
-          break;
+        case Voice::Sine: s = std::sin(kTwoPi * phase); break;
+        case Voice::Square: s = phase < 0.5f ? 0.8f : -0.8f; break;
+        case Voice::Saw: s = 2.0f * phase - 1.0f; break;
+        case Voice::Triangle: s = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
+        case Voice::Noise: s = rng.Next(); break;
       }
       if (v.noise > 0 && v.wave != Voice::Noise) s = s * (1.0f - v.noise) + rng.Next() * v.noise;
       lp += lpA * (s - lp);

@@ -8,6 +8,12 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int l) {
+  if (layer_ == l) return;
+  layer_ = l;
+  if (world_) world_->NoteLayerChange();
+}
+
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;

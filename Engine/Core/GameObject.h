@@ -27,7 +27,8 @@ class GameObject {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  // A change is counted by the World (World::layerChanges), so systems need not watch layers.
+  void SetLayer(int l);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -48,8 +48,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the
+    // position as the last column (the same numbers as the three matrix products give).
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     dirty_ = false;
   }

@@ -74,6 +74,9 @@ class World {
   void DontDestroyOnLoad(GameObject* obj);
   // Every live object in creation order (roots and children).
   const std::vector<GameObject*>& objects() const { return objectList_; }
+  // Grows whenever an object's layer changes.
+  uint64_t layerChanges() const { return layerChanges_; }
+  void NoteLayerChange() { ++layerChanges_; }
   GameObject* Find(std::string_view name) const;
 
   // --- Scenes -------------------------------------------------------------------------
@@ -154,6 +157,7 @@ class World {
   TimeState time_;
   std::mt19937 rng_{12345u};
   uint32_t nextInstanceId_ = 1;
+  uint64_t layerChanges_ = 0;
   float fixedAccumulator_ = 0.0f;
 };
 

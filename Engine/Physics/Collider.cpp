@@ -24,7 +24,7 @@ int Collider::layer() const {
 }
 
 void Collider::OnTransformChanged() {
-  if (physics_ && !queued_) physics_->QueueMoved(this);
+  queued_ = physics_ != nullptr;
 }
 
 void Collider::OnEnable() {

@@ -76,5 +76,5 @@ class Collider : public Component, private TransformListener {
   int32_t pairCount_ = 0;  // live trigger pairs this collider is part of
   uint64_t changedStep_ = 0;  // the world's step count when its pose, shape or layer last changed
   bool inWorld_ = false;   // has a shape and sits in the Bullet world
-  bool queued_ = false;    // in the world's list of moved colliders
+  bool queued_ = false;    // its transform moved since its last sync
 };

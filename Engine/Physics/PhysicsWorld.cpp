@@ -116,7 +116,6 @@ PhysicsWorld::PhysicsWorld() {
   std::fill(std::begin(collides_), std::end(collides_), ~0u);
   layerNames_ = {"Default"};
   active_.reserve(1024);
-  moved_.reserve(1024);
   pairs_.reserve(1024);
   touching_.reserve(1024);
   merged_.reserve(1024);
@@ -168,13 +167,9 @@ void PhysicsWorld::Add(Collider* c) {
     c->object_->setUserPointer(c);
     c->object_->setActivationState(DISABLE_DEACTIVATION);
   }
+  if (!owner_) owner_ = c->world();
   c->transform()->AddListener(c);
   Sync(c, true);
-}
-
-void PhysicsWorld::QueueMoved(Collider* c) {
-  c->queued_ = true;
-  moved_.push_back(c);
 }
 
 void PhysicsWorld::Remove(Collider* c, bool report) {
@@ -182,14 +177,7 @@ void PhysicsWorld::Remove(Collider* c, bool report) {
   // Out of Bullet and the tables first, so a handler below that enables it again starts clean.
   if (c->inWorld_) Extract(c);
   c->transform()->RemoveListener(c);
-  if (c->queued_) {
-    auto it = std::find(moved_.begin(), moved_.end(), c);
-    if (it != moved_.end()) {
-      *it = moved_.back();
-      moved_.pop_back();
-    }
-    c->queued_ = false;
-  }
+  c->queued_ = false;
   Collider* last = active_.back();
   active_[static_cast<size_t>(c->slot_)] = last;
   last->slot_ = c->slot_;
@@ -282,17 +270,17 @@ void PhysicsWorld::Sync(Collider* c, bool force) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  // Poses: only what moved.
-  for (size_t i = 0; i < moved_.size(); ++i) {
-    Collider* c = moved_[i];
-    c->queued_ = false;
-    Sync(c, false);
-  }
-  moved_.clear();
-  // Shape fields and layers are plain values that code may set at any time: compare them.
+  // One pass: what moved is synced; the rest only has its shape fields compared (plain values
+  // that code may set at any time), and its layer once some object's layer has changed.
+  const bool layers = filtersDirty_ || !owner_ || owner_->layerChanges() != seenLayerChanges_;
+  if (owner_) seenLayerChanges_ = owner_->layerChanges();
   for (size_t i = 0; i < active_.size(); ++i) {
     Collider* c = active_[i];
-    if (filtersDirty_ || c->layer() != c->syncedLayer_ || !(c->Describe() == c->applied_)) Sync(c, false);
+    if (c->queued_ || (layers && c->layer() != c->syncedLayer_) || filtersDirty_ ||
+        !(c->Describe() == c->applied_)) {
+      c->queued_ = false;
+      Sync(c, false);
+    }
   }
   filtersDirty_ = false;
 }

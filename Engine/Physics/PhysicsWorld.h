@@ -3,8 +3,9 @@
 // enabled and active.
 //
 // Each physics step (once per frame, before the first-frame and per-frame calls) it
-//   1. copies the pose of every collider whose transform told it that it moved, and the layer and
-//      shape changes of any collider, into Bullet;
+//   1. copies the pose of every collider whose transform told it that it moved, the shape field
+//      changes of any collider (public values, so compared each step) and layer changes (counted
+//      by the World, so looked at only after one) into Bullet;
 //   2. finds the pairs whose bounding boxes overlap, for pairs where at least one side is a
 //      trigger, the two layers collide and the colliders sit on different objects (solid-solid
 //      pairs are never generated);
@@ -108,7 +109,6 @@ class PhysicsWorld : public EngineSystem {
   };
 
   void Add(Collider* c);
-  void QueueMoved(Collider* c);
   // Leaves the world; with `report`, every pair it was in reports its exit to both sides.
   void Remove(Collider* c, bool report = true);
   void Sync(Collider* c, bool force);
@@ -132,8 +132,9 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<btCollisionWorld> world_;
 
   std::vector<Collider*> active_;     // registered colliders, any order
-  std::vector<Collider*> moved_;      // colliders whose transform changed since their last sync
   uint64_t step_ = 1;                 // physics steps so far, counting from 1
+  World* owner_ = nullptr;            // the World of the colliders, for its layer change count
+  uint64_t seenLayerChanges_ = 0;
   std::vector<PairRecord> pairs_;     // sorted by key; Dead entries wait for the next merge
   std::vector<PairRecord> touching_;  // scratch: touching pairs of this step, sorted
   std::vector<PairRecord> merged_;    // scratch: next pairs_

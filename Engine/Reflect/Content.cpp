@@ -2,7 +2,6 @@
 #include "Engine/Reflect/Content.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -251,8 +250,11 @@ class FileContext : public LoadContext {
   }
 
   // A prefab named by this file: a cycle back to a prefab still being built is reported here,
-  // where it closes; an error inside the prefab is reported with this file's place in front.
+  // where it closes (an asset may point back: it gets the root being built); an error inside
+  // the prefab is reported with this file's place in front.
   GameObject* Prefab(const std::string& path) {
+    if (isAsset_)
+      if (GameObject* root = db_.PrefabInProgress(path)) return root;
     const std::string cycle = db_.PrefabCycle(path);
     if (!cycle.empty()) Fail("prefab reference cycle: " + cycle);
     try {
@@ -264,9 +266,10 @@ class FileContext : public LoadContext {
   }
 
   // "<id or path>#<Type>" split at the '#'.
-  static std::pair<std::string, std::string> SplitType(const std::string& ref) {
+  std::pair<std::string, std::string> SplitType(const std::string& ref) {
     const size_t hash = ref.find('#');
     if (hash == std::string::npos) return {ref, ""};
+    if (hash + 1 == ref.size()) Fail("\"" + ref + "\" names no component type after '#'");
     return {ref.substr(0, hash), ref.substr(hash + 1)};
   }
 
@@ -533,6 +536,7 @@ GameObject* BuildObject(FileContext& ctx, const Json& j, Transform* parent, bool
   } else {
     obj = asTemplate ? world->CreateTemplate(id, parent) : world->CreateUnbuilt(id, parent);
     if (!parent && !asTemplate) ctx.roots().push_back(obj);
+    if (!parent && asTemplate) ctx.db().SetPrefabRoot(obj);
     // Registered before the children, so a child cannot take its ancestor's id.
     ctx.AddId(fullId, obj);
     if (asTemplate) ctx.db().SetTemplateId(obj, id);
@@ -679,7 +683,7 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
   const Json doc = ReadJson(path);
   World* world = World::Current();
   FileContext ctx(*this, world, path, false);
-  loadingPrefabs_.push_back(path);
+  loadingPrefabs_.push_back({path, nullptr});
   GameObject* root = nullptr;
   try {
     root = BuildObject(ctx, doc, nullptr, true, "");
@@ -695,11 +699,18 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
 }
 
 std::string AssetDatabase::PrefabCycle(const std::string& path) const {
-  const auto first = std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), path);
+  const auto first = std::find_if(loadingPrefabs_.begin(), loadingPrefabs_.end(),
+                                  [&](const PrefabBuild& b) { return b.path == path; });
   if (first == loadingPrefabs_.end()) return "";
   std::string cycle;
-  for (auto it = first; it != loadingPrefabs_.end(); ++it) cycle += *it + " -> ";
+  for (auto it = first; it != loadingPrefabs_.end(); ++it) cycle += it->path + " -> ";
   return cycle + path;
+}
+
+GameObject* AssetDatabase::PrefabInProgress(const std::string& path) const {
+  for (const PrefabBuild& b : loadingPrefabs_)
+    if (b.path == path) return b.root;
+  return nullptr;
 }
 
 const std::string* AssetDatabase::TemplateId(const GameObject* obj) const {

@@ -11,7 +11,10 @@
 // A reference into a placed prefab is written "<placement id>/<inner id>".
 //
 // Any error throws ContentError with the file, the object id and the field; nothing of a
-// failed load is left running.
+// failed load is left running. Besides unknown types, fields and kinds and dangling references,
+// the loader refuses a key written twice, nesting past a fixed depth, prefab reference cycles,
+// a "#Type" the object lacks, layers outside Layers.json, numbers that do not fit their field,
+// values outside a field's registered range and unset required references.
 #pragma once
 
 #include <functional>
@@ -47,11 +50,14 @@ class AssetDatabase : public EngineSystem {
   T* Load(const std::string& path) {
     return dynamic_cast<T*>(LoadAsset(path));
   }
-  // The template tree of a prefab file, built once. A prefab that refers to itself, directly
-  // or through other prefabs and assets, is a ContentError naming the cycle.
+  // The template tree of a prefab file, built once. A prefab whose own references lead back
+  // to it through prefabs is a ContentError naming the cycle; an asset named on the way may
+  // point back at it (a species asset naming its animal prefab), as it only keeps the pointer.
   GameObject* LoadPrefab(const std::string& path);
   // The cycle "A -> B -> A" that loading `path` now would close, or "" when there is none.
   std::string PrefabCycle(const std::string& path) const;
+  // The root of `path` while its file is being built, else null.
+  GameObject* PrefabInProgress(const std::string& path) const;
   // Builds Content/Scenes/<name>.scene.json into the world and starts it.
   void LoadScene(World& world, const std::string& name);
   // Builds a scene from a file path or from a parsed document (tests).
@@ -81,12 +87,20 @@ class AssetDatabase : public EngineSystem {
 
  public:
   void SetTemplateId(const GameObject* obj, std::string id) { templateIds_[obj] = std::move(id); }
+  // The prefab file being built made its root object.
+  void SetPrefabRoot(GameObject* root) {
+    if (!loadingPrefabs_.empty() && !loadingPrefabs_.back().root) loadingPrefabs_.back().root = root;
+  }
 
  private:
   std::string root_ = "Content";
   std::map<std::string, std::unique_ptr<Asset>> assets_;
   std::map<std::string, GameObject*> prefabs_;
-  std::vector<std::string> loadingPrefabs_;  // prefab files being built, outermost first
+  struct PrefabBuild {
+    std::string path;
+    GameObject* root = nullptr;  // set as soon as the root object exists
+  };
+  std::vector<PrefabBuild> loadingPrefabs_;  // prefab files being built, outermost first
   std::unordered_map<const GameObject*, std::string> templateIds_;
   std::unordered_map<std::string, std::unordered_map<std::string, GameObject*>> prefabIds_;
   std::vector<std::string> layers_ = {"Default"};

@@ -14,6 +14,16 @@
 // GameObject* / Transform* / component pointers ({"ref": "id"} or {"ref": "id#Type"}), template
 // references ({"prefab": "Prefabs/X.prefab.json"}), asset pointers ({"asset": "Assets/X.asset.json"})
 // and ActionList (authored lists of calls).
+//
+// A field may carry the range the game can use, checked on every authored value (for a list,
+// on each number), and a reference may be required:
+//
+//   t.Field("Regrow_Time", &Prop_Data_ScriptableObject::Regrow_Time).Above(0);  // > 0
+//   t.Field("_PerHit", &Fiber_Prop_Handler::_PerHit).Min(1);                      // >= 1
+//   t.Field("Prefab", &Pooling_Objects_Manager::Prefab).Required();               // must be set
+//
+// Integers must fit their field, floats must be finite and fit theirs, enum numbers must be
+// one of the enum's values.
 #pragma once
 
 #include <cmath>

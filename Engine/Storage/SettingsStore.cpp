@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -39,6 +40,15 @@ void ExecOrThrow(sqlite3* db, const char* sql, const std::string& path) {
     sqlite3_free(err);
     throw StoreError("settings store " + path + ": " + msg);
   }
+}
+
+// The game thread waits for a checkpoint that holds writers back in short steps, not in the
+// millisecond steps of SQLite's own busy timeout: the wait ends as soon as the lock is free.
+int WaitBriefly(void*, int attempt) {
+  if (attempt >= 40000) return 0;  // two seconds
+  const timespec step{0, 50000};
+  nanosleep(&step, nullptr);
+  return 1;
 }
 
 std::string Unreadable(const std::string& path, const std::string& why) {
@@ -123,7 +133,7 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
   };
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     fail("cannot open the settings store " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_handler(db_, WaitBriefly, nullptr);
   // Read the whole file before anything is written, so a file that is not a database, or one
   // with a damaged page, is reported and left as it is.
   sqlite3_stmt* probe = nullptr;
@@ -181,6 +191,10 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
     killAfterCommits_ = std::strtoull(kill, nullptr, 10);
   if (const char* refuse = std::getenv("WK_REFUSE_SAVES_AFTER_COMMITS"); refuse && *refuse)
     refuseAfterCommits_ = std::strtoull(refuse, nullptr, 10);
+  // Each commit's keys and values before it is made (P), and its outcome after (D done, F
+  // failed), so the campaign can tell a lost commit from one the kill came before.
+  if (const char* journal = std::getenv("WK_COMMIT_JOURNAL"); journal && *journal)
+    journalFd_ = ::open(journal, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   StartCheckpointer();
 }
 
@@ -211,6 +225,7 @@ SettingsStore::~SettingsStore() {
     sqlite3_close(db_);
   }
   if (lockFd_ >= 0) ::close(lockFd_);
+  if (journalFd_ >= 0) ::close(journalFd_);
 }
 
 void SettingsStore::StartCheckpointer() {
@@ -269,6 +284,7 @@ bool SettingsStore::Exec(const char* sql) {
 void SettingsStore::EndBatch() {
   if (--batchDepth_ > 0 || !inTransaction_) return;
   inTransaction_ = false;
+  if (!batchFailed_) Journal('P', batchKeys_);
   bool ok = !batchFailed_ && Exec("COMMIT");
   if (!ok) {
     if (lastSaveError_.empty() || !batchFailed_) lastSaveError_ = sqlite3_errmsg(db_);
@@ -284,7 +300,29 @@ void SettingsStore::EndBatch() {
   if (ok && !unsaved_.empty()) RetryUnsaved();
 }
 
+void SettingsStore::Journal(char phase, const std::vector<std::string>& keys) const {
+  if (journalFd_ < 0) return;
+  std::ostringstream line;
+  line << phase;
+  for (const std::string& k : keys) {
+    line << '\t';
+    EscapeInto(line, k);
+    line << '=';
+    const Value& v = mirror_.at(k);
+    if (const auto* i = std::get_if<int64_t>(&v))
+      line << *i;
+    else if (const auto* d = std::get_if<double>(&v))
+      line << *d;
+    else
+      EscapeInto(line, std::get<std::string>(v));
+  }
+  line << '\n';
+  const std::string text = line.str();
+  if (::write(journalFd_, text.data(), text.size()) < 0) return;
+}
+
 void SettingsStore::Committed(bool ok) {
+  Journal(ok ? 'D' : 'F', {});
   if (!ok) return;
   ++commits_;
   // Test hook of the fault campaign: die right after the Nth commit reached the file.
@@ -300,6 +338,7 @@ void SettingsStore::Committed(bool ok) {
 void SettingsStore::RetryUnsaved() {
   const auto now = std::chrono::steady_clock::now();
   if (now < nextRetry_) return;
+  if (journalFd_ >= 0) Journal('P', std::vector<std::string>(unsaved_.begin(), unsaved_.end()));
   bool ok = Exec("BEGIN IMMEDIATE");
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Upsert(*it, mirror_.at(*it));
   ok = ok && Exec("COMMIT");
@@ -307,6 +346,7 @@ void SettingsStore::RetryUnsaved() {
     lastSaveError_ = sqlite3_errmsg(db_);
     Exec("ROLLBACK");
     nextRetry_ = now + kRetryInterval;
+    Journal('F', {});
     return;
   }
   Log::Info("settings store %s: the %zu unsaved values are saved now", path_.c_str(), unsaved_.size());
@@ -398,6 +438,7 @@ void SettingsStore::Write(const std::string& key, const Value& v) {
     RetryUnsaved();
     return;
   }
+  if (journalFd_ >= 0) Journal('P', {key});
   const bool ok = Upsert(key, v);
   if (!ok) {
     lastSaveError_ = sqlite3_errmsg(db_);

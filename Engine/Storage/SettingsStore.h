@@ -46,7 +46,8 @@ class SettingsStore {
   static void SetCurrent(SettingsStore* store);
 
   // Every Set made while a Batch is alive commits as one transaction when the outermost Batch
-  // ends; reads see the new values at once. Batches nest; a null store makes it a no-op.
+  // ends; reads see the new values at once. Batches nest; a null store makes it a no-op. A
+  // Batch ends before its store is destroyed.
   //   SettingsStore::Batch batch(SettingsStore::Current());
   class Batch {
    public:
@@ -103,6 +104,7 @@ class SettingsStore {
   bool Exec(const char* sql);
   void EndBatch();
   void Committed(bool ok);
+  void Journal(char phase, const std::vector<std::string>& keys) const;
   void RetryUnsaved();
   void StartCheckpointer();
 
@@ -122,6 +124,7 @@ class SettingsStore {
   uint64_t commits_ = 0;
   uint64_t killAfterCommits_ = 0;    // test hook: WK_KILL_AFTER_COMMITS
   uint64_t refuseAfterCommits_ = 0;  // test hook: WK_REFUSE_SAVES_AFTER_COMMITS
+  int journalFd_ = -1;               // test hook: WK_COMMIT_JOURNAL
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;
 };

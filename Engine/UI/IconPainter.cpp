@@ -15,7 +15,7 @@ float SdPolygon(const std::vector<Vec2>& v, Vec2 p) {
     const Vec2 w = p - v[i];
     const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -34,14 +34,11 @@ Color ReadColor(const Json& v) {
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
     if (s.size() == 7 || s.size() == 9) {
-      auto hex = [&](size_t at) {
-        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-      };
+      auto hex = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
       return Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
     }
   } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                 v.size() == 4 ? v[3].get<float>() : 1.0f);
+    return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
   }
   return Color(1, 1, 1, 1);
 }
@@ -106,8 +103,8 @@ std::string IconPainter::PaintShape(const Json& s, float grow, const Color& colo
     if (!Numbers(s["capsule"], 5, v)) return "capsule needs [x0, y0, x1, y1, r]";
     const Vec2 a(v[0], v[1]), b(v[2], v[3]);
     const float r = v[4] + grow;
-    Fill(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r,
-         color, [&](Vec2 p) {
+    Fill(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r, color,
+         [&](Vec2 p) {
            const Vec2 pa = p - a, ba = b - a;
            const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
            return glm::length(pa - ba * h) - r;
@@ -131,8 +128,7 @@ std::string IconPainter::PaintShape(const Json& s, float grow, const Color& colo
       if (!Numbers(s["star"], 5, v)) return "star needs [cx, cy, outerR, innerR, points]";
       const int n = std::max(3, static_cast<int>(v[4]));
       for (int i = 0; i < 2 * n; ++i) {
-        const float a =
-            (90.0f + angle) * Math::Deg2Rad + static_cast<float>(i) * Math::Pi / static_cast<float>(n);
+        const float a = (90.0f + angle) * Math::Deg2Rad + static_cast<float>(i) * Math::Pi / static_cast<float>(n);
         const float r = (i % 2 == 0) ? v[2] : v[3];
         pts.emplace_back(v[0] + r * std::cos(a), v[1] + r * std::sin(a));
       }
@@ -143,8 +139,7 @@ std::string IconPainter::PaintShape(const Json& s, float grow, const Color& colo
       hi = glm::max(hi, p);
     }
     const float g = grow + radius;
-    Fill(lo.x - g, lo.y - g, hi.x + g, hi.y + g, color,
-         [&](Vec2 p) { return SdPolygon(pts, p) - radius - grow; });
+    Fill(lo.x - g, lo.y - g, hi.x + g, hi.y + g, color, [&](Vec2 p) { return SdPolygon(pts, p) - radius - grow; });
   } else if (s.contains("glyph")) {
     if (!s["glyph"].is_string() || !s.contains("at") || !Numbers(s["at"], 2, v) || !s.contains("size") ||
         !s["size"].is_number())
@@ -176,10 +171,8 @@ std::string IconPainter::PaintShape(const Json& s, float grow, const Color& colo
     for (int k = 0; k < steps; ++k) {
       const float a = static_cast<float>(k) * 2.0f * Math::Pi / static_cast<float>(steps);
       const Vec2 off = grow > 0 ? Vec2(std::cos(a), std::sin(a)) * grow : Vec2(0);
-      for (int y = std::max(0, static_cast<int>(y0 + off.y) - 1);
-           y < std::min(height_, static_cast<int>(y0 + gh + off.y) + 2); ++y)
-        for (int x = std::max(0, static_cast<int>(x0 + off.x) - 1);
-             x < std::min(width_, static_cast<int>(x0 + gw + off.x) + 2); ++x) {
+      for (int y = std::max(0, static_cast<int>(y0 + off.y) - 1); y < std::min(height_, static_cast<int>(y0 + gh + off.y) + 2); ++y)
+        for (int x = std::max(0, static_cast<int>(x0 + off.x) - 1); x < std::min(width_, static_cast<int>(x0 + gw + off.x) + 2); ++x) {
           const float u = (static_cast<float>(x) + 0.5f - x0 - off.x) / scale;
           const float w = (static_cast<float>(y) + 0.5f - y0 - off.y) / scale;
           if (u < -1 || w < -1 || u > gl.width + 1 || w > gl.height + 1) continue;
@@ -194,9 +187,7 @@ std::string IconPainter::PaintShape(const Json& s, float grow, const Color& colo
 
 std::string IconPainter::Paint(const Json& shapes, float outline, const Color& outlineColor) {
   if (!shapes.is_array()) return "\"shapes\" must be an array";
-  auto outlined = [](const Json& s) {
-    return !(s.contains("outline") && s["outline"].is_boolean() && !s["outline"].get<bool>());
-  };
+  auto outlined = [](const Json& s) { return !(s.contains("outline") && s["outline"].is_boolean() && !s["outline"].get<bool>()); };
   if (outline > 0) {
     for (const Json& s : shapes)
       if (outlined(s)) {

@@ -30,8 +30,12 @@ void Joystick::Awake() {
 }
 
 void Joystick::Update() {
-  // Keys only move the knob on screen; the value itself is read live.
-  if (!held_ && keyboard) ShowKnob(KeyVector());
+  // Keys only move the knob on screen; the value itself is read live. A knob resting at the
+  // centre with no key down is left alone (placing it means laying out the base).
+  if (held_ || !keyboard) return;
+  const Vec2 k = KeyVector();
+  if (k == Vec2(0, 0) && (!handle || handle->anchoredPosition == Vec2(0, 0))) return;
+  ShowKnob(k);
 }
 
 void Joystick::ShowKnob(Vec2 deflection) {

@@ -60,9 +60,5 @@ const UITexture& UITexture::Grey() {
   return t;
 }
 
-void UITexture::ForgetGLObjects() {
-  ++gGeneration;
-}
-uint32_t UITexture::glGeneration() {
-  return gGeneration;
-}
+void UITexture::ForgetGLObjects() { ++gGeneration; }
+uint32_t UITexture::glGeneration() { return gGeneration; }

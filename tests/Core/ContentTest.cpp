@@ -239,6 +239,8 @@ TEST_F(ContentTest, SuspectValuesAreRejectedWithTheirPlace) {
       {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "anchor": {"ref": "b#Keeper_Stub"}}]},
                        {"id": "b"}]})",
        "object 'x': field 'Keeper_Stub.anchor': object 'b' has no component Keeper_Stub"},
+      {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "buddy": {"ref": "x#"}}]}]})",
+       "field 'Keeper_Stub.buddy': \"x#\" names no component type after '#'"},
       {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "pattern": {"ref": "x#Nope"}}]}]})",
        "field 'Keeper_Stub.pattern': unknown component type \"Nope\""},
       {R"({"objects": [{"id": "x", "components": [{"type": "Keeper_Stub", "pattern": {"prefab": "Prefabs/Pet.prefab.json#Pool_Stub"}}]}]})",
@@ -294,11 +296,12 @@ TEST_F(ContentTest, PrefabCyclesAreReportedInsteadOfRecursing) {
   Write("Prefabs/Self.prefab.json", refers("self", "Prefabs/Self.prefab.json"));
   Write("Prefabs/A.prefab.json", refers("a", "Prefabs/B.prefab.json"));
   Write("Prefabs/B.prefab.json", refers("b", "Prefabs/A.prefab.json"));
-  // Through an asset: the prefab names an asset that names the prefab.
+  // Through an asset that names a second prefab, which names the first again.
   Write(
-      "Prefabs/C.prefab.json",
-      R"({"id": "c", "components": [{"type": "Keeper_Stub", "settings": {"asset": "Assets/Loop.asset.json"}}]})");
-  Write("Assets/Loop.asset.json", R"({"type": "Stub_Asset", "look": {"prefab": "Prefabs/C.prefab.json"}})");
+      "Prefabs/D.prefab.json",
+      R"({"id": "d", "components": [{"type": "Keeper_Stub", "settings": {"asset": "Assets/ToE.asset.json"}}]})");
+  Write("Assets/ToE.asset.json", R"({"type": "Stub_Asset", "look": {"prefab": "Prefabs/E.prefab.json"}})");
+  Write("Prefabs/E.prefab.json", refers("e", "Prefabs/D.prefab.json"));
   struct Case {
     const char* prefab;
     const char* expected;
@@ -310,9 +313,9 @@ TEST_F(ContentTest, PrefabCyclesAreReportedInsteadOfRecursing) {
       {"Prefabs/A.prefab.json",
        "Prefabs/B.prefab.json: object 'b': field 'Keeper_Stub.pattern': prefab reference cycle: "
        "Prefabs/A.prefab.json -> Prefabs/B.prefab.json -> Prefabs/A.prefab.json"},
-      {"Prefabs/C.prefab.json",
-       "Assets/Loop.asset.json: field 'look': prefab reference cycle: Prefabs/C.prefab.json -> "
-       "Prefabs/C.prefab.json"},
+      {"Prefabs/D.prefab.json",
+       "Prefabs/E.prefab.json: object 'e': field 'Keeper_Stub.pattern': prefab reference cycle: "
+       "Prefabs/D.prefab.json -> Prefabs/E.prefab.json -> Prefabs/D.prefab.json"},
   };
   for (const Case& c : cases) {
     const std::string placed =
@@ -329,6 +332,33 @@ TEST_F(ContentTest, PrefabCyclesAreReportedInsteadOfRecursing) {
               std::string::npos)
         << referenced;
     EXPECT_NE(referenced.find(c.expected), std::string::npos) << referenced;
+  }
+}
+
+// A species asset names its animal prefab and the prefab names the asset: whichever is read
+// first, both load and point at each other.
+TEST_F(ContentTest, AssetAndPrefabMayNameEachOther) {
+  Write(
+      "Prefabs/Deer.prefab.json",
+      R"({"id": "deer", "components": [{"type": "Keeper_Stub", "settings": {"asset": "Assets/Deer.asset.json"}}]})");
+  Write("Assets/Deer.asset.json",
+        R"({"type": "Stub_Asset", "look": {"prefab": "Prefabs/Deer.prefab.json"}})");
+  for (bool prefabFirst : {true, false}) {
+    World world;
+    AssetDatabase& db = world.Service<AssetDatabase>();
+    db.SetRoot(root_);
+    Stub_Asset* asset = nullptr;
+    GameObject* deer = nullptr;
+    if (prefabFirst) {
+      deer = db.LoadPrefab("Prefabs/Deer.prefab.json");
+      asset = db.Load<Stub_Asset>("Assets/Deer.asset.json");
+    } else {
+      asset = db.Load<Stub_Asset>("Assets/Deer.asset.json");
+      deer = db.LoadPrefab("Prefabs/Deer.prefab.json");
+    }
+    ASSERT_TRUE(asset && deer) << prefabFirst;
+    EXPECT_EQ(asset->look, deer) << prefabFirst;
+    EXPECT_EQ(deer->GetComponent<Keeper_Stub>()->settings, asset) << prefabFirst;
   }
 }
 

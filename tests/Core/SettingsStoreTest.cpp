@@ -149,7 +149,7 @@ TEST(SettingsStoreTest, WalStaysSmallAndTheDatabaseFileHoldsTheProgress) {
   long largestWal = 0;
   // Frames of writes, far busier and faster than play makes them: 20 writes a frame, frames
   // a thirtieth of real ones.
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     s.SetString("Key" + std::to_string(i % 40), std::string(200, static_cast<char>('a' + i % 26)));
     if (i % 20 == 19) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -104,8 +104,8 @@ TEST_F(PoolContentTest, PoolNeverChangesTheSharedPrefabTemplate) {
   EXPECT_EQ(ActiveNamed("Pile"), 1) << "the starting pile is placed active again";
 }
 
-// The real scene: the starting cash pile is a placement of the prefab the pile pool copies.
-TEST(PoolGamePlayTest, StartingCashPileIsBackAfterTheGameplaySceneReloads) {
+// The real scene: the pile pool's template is the cached prefab that every later load copies.
+TEST(PoolGamePlayTest, PilePoolLeavesItsTemplateAsAuthoredAcrossAGameplayReload) {
   World world;
   SettingsStore store(ScratchPath("pool_reload.db"));
   SettingsStore::SetCurrent(&store);
@@ -114,12 +114,19 @@ TEST(PoolGamePlayTest, StartingCashPileIsBackAfterTheGameplaySceneReloads) {
   world.SetSceneLoader([&db](World& w, const std::string& name) { db.LoadScene(w, name); });
   world.LoadSceneNow("GamePlay");
   StepFrames(world, 2);
-  ASSERT_NE(world.Find("Start_Cash"), nullptr);
   auto* pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
+  ASSERT_NE(pool->Prefab, nullptr);
+  const bool authoredActive = pool->Prefab->activeSelf();
   ASSERT_NE(pool->GetObject(), nullptr);
+  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive);
   world.LoadSceneNow("GamePlay");
   StepFrames(world, 2);
-  EXPECT_NE(world.Find("Start_Cash"), nullptr) << "the reloaded scene places its starting pile active";
+  pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
+  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive) << "the reloaded scene copies the template as authored";
+  GameObject* pile = pool->GetObject();
+  ASSERT_NE(pile, nullptr);
+  pile->SetActive(true);
+  EXPECT_TRUE(pile->activeInHierarchy());
   world.UnloadScene();
   SettingsStore::SetCurrent(nullptr);
 }

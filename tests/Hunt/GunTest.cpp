@@ -23,11 +23,13 @@ class GunTest : public HuntFixture {
     g->SetActive(false);
     gun = g->AddComponent<Player_Gun_Weapon_Handler>();
     gun->_CharacterCommunicator = communicator;
-    gun->_Pooling_Objects_Manager = world.CreateObject("Darts", g->transform())->AddComponent<Pooling_Objects_Manager>();
+    gun->_Pooling_Objects_Manager =
+        world.CreateObject("Darts", g->transform())->AddComponent<Pooling_Objects_Manager>();
     gun->_Pooling_Objects_Manager->Prefab = dart;
     gun->_ShootPoint = world.CreateObject("Muzzle", g->transform());
     gun->_ShootPoint->transform()->SetLocalPosition(Vec3(0, 1, 0.5f));
-    gun->_GenericTriggerEnter = world.CreateObject("Aim", g->transform())->AddComponent<Generic_Trigger_Enter>();
+    gun->_GenericTriggerEnter =
+        world.CreateObject("Aim", g->transform())->AddComponent<Generic_Trigger_Enter>();
     g->SetActive(true);
   }
   // An animal with an aim point at its body.
@@ -45,7 +47,8 @@ TEST_F(GunTest, NearestTargetWithTiesToTheEarliestAndFireRequestsThatDoNothing) 
   EXPECT_EQ(gun->FindNearestTarget(), nullptr);
   gun->Fire();
   EXPECT_FALSE(gun->IsShooting()) << "an empty zone fires nothing";
-  Animal_Parts far = Target(rabbit, {0, 0, 6}), left = Target(rabbit, {-3, 0, 0}), right = Target(rabbit, {3, 0, 0});
+  Animal_Parts far = Target(rabbit, {0, 0, 6}), left = Target(rabbit, {-3, 0, 0}),
+               right = Target(rabbit, {3, 0, 0});
   Sees(far);
   Sees(right);
   Sees(left);
@@ -61,7 +64,8 @@ TEST_F(GunTest, NearestTargetWithTiesToTheEarliestAndFireRequestsThatDoNothing) 
   Step(0.15f);
   EXPECT_FALSE(gun->IsShooting());
   int darts = 0;
-  for (Transform* t : clones->transform()->children()) darts += t->gameObject()->GetComponent<Bullet_Info>() != nullptr;
+  for (Transform* t : clones->transform()->children())
+    darts += t->gameObject()->GetComponent<Bullet_Info>() != nullptr;
   EXPECT_EQ(darts, 1) << "one request, one dart";
 }
 
@@ -90,7 +94,8 @@ TEST_F(GunTest, DartKillsRemoveTheTargetWoundsKeepItAndAnyAnimalStopsIt) {
     GameObject* hit = c.hasHealth ? a.body : stand;
     dart->_GenericTriggerEnter->Trigger_Enter_Event(hit);
     EXPECT_FALSE(dart->IsFlying()) << "any Animal stops it";
-    const bool targeted = std::find(gun->_TargetList.begin(), gun->_TargetList.end(), a.body) != gun->_TargetList.end();
+    const bool targeted =
+        std::find(gun->_TargetList.begin(), gun->_TargetList.end(), a.body) != gun->_TargetList.end();
     EXPECT_EQ(targeted, c.stillTargeted);
     Step(14.9f);
     EXPECT_TRUE(dart->gameObject()->activeSelf()) << "stays 15 s";
@@ -146,7 +151,8 @@ TEST_F(GunTest, GaitPoseChangesOnceWhenTheJoystickCrossesPointFour) {
     look->Gun_Handler(s.value);
     EXPECT_EQ(look->_Index, s.pose) << s.value;
     const bool changed = s.pose != last;
-    EXPECT_EQ(look->_PoseTweens - before, changed ? 1 : 0) << "one gun tween set per change, none while the gait holds";
+    EXPECT_EQ(look->_PoseTweens - before, changed ? 1 : 0)
+        << "one gun tween set per change, none while the gait holds";
     changes += changed;
     last = s.pose;
   }

@@ -38,6 +38,9 @@ class HuntContentTest : public ::testing::Test {
   Animal_Data_ScriptableObject* Data(const std::string& species) {
     return db->Load<Animal_Data_ScriptableObject>("Assets/Animal/" + species + "_Data.asset.json");
   }
+  GameObject* PetTemplate(const std::string& species) {
+    return db->LoadPrefab("Prefabs/Animal/Pet/" + species + "_Pet.prefab.json");
+  }
 
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<World> world;
@@ -52,8 +55,9 @@ TEST_F(HuntContentTest, FourSpeciesWithTheirOwnNumbersWeaponsAndPets) {
     ASSERT_NE(d, nullptr);
     ids.insert(d->Id);
     ASSERT_NE(d->_WeaponData, nullptr);
-    ASSERT_NE(d->Pet_Prefab, nullptr);
-    Animal_Pet_Handler* pet = d->Pet_Prefab->GetComponent<Animal_Pet_Handler>();
+    GameObject* petTemplate = PetTemplate(s);
+    ASSERT_NE(petTemplate, nullptr);
+    Animal_Pet_Handler* pet = petTemplate->GetComponent<Animal_Pet_Handler>();
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->_AnimalData, d) << "the pet names its own species";
     EXPECT_NE(d->Icon, nullptr);
@@ -71,10 +75,9 @@ TEST_F(HuntContentTest, FourSpeciesWithTheirOwnNumbersWeaponsAndPets) {
 }
 
 TEST_F(HuntContentTest, PetFromItsPoolSettlesWalksAndReturns) {
-  Animal_Data_ScriptableObject* rabbit = Data("Rabbit");
   GameObject* poolObject = world->CreateObject("PetPool");
   auto* pool = poolObject->AddComponent<Pooling_Objects_Manager>();
-  pool->Prefab = rabbit->Pet_Prefab;
+  pool->Prefab = PetTemplate("Rabbit");
 
   GameObject* obj = pool->GetObject();
   ASSERT_NE(obj, nullptr);

@@ -20,6 +20,7 @@
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Intelligence.h"
 #include "GamePlay/Animal/Animal_Movement.h"
+#include "GamePlay/Animal/Deer/Deer_HealthInfo.h"
 #include "GamePlay/Animal/Rabbit/Rabbit_HealthInfo.h"
 #include "GamePlay/Character/Character_Animal_Collection_Handler.h"
 #include "GamePlay/Character/Character_Communicator.h"
@@ -71,7 +72,8 @@ class HuntFixture : public ::testing::Test {
     GameObject* manager = world.CreateObject("GamePlay_Manager");
     clones = world.CreateObject("Clones");
     manager->AddComponent<GamePlay_Manager>()->_CloneParent = clones;
-    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.UpdateCounter.Add(&collected, &Collected::UpdateCounter);
+    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.UpdateCounter.Add(&collected,
+                                                                                 &Collected::UpdateCounter);
 
     bat.Id = 1;
     net.Id = 2;
@@ -98,12 +100,14 @@ class HuntFixture : public ::testing::Test {
     keeper->SetActive(true);
   }
   void TearDown() override {
-    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.UpdateCounter.Remove(&collected, &Collected::UpdateCounter);
+    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.UpdateCounter.Remove(
+        &collected, &Collected::UpdateCounter);
     SettingsStore::SetCurrent(nullptr);
   }
 
   // A species of `health` points caught with `weapon` (none: no weapon of the keeper fits).
-  Animal_Data_ScriptableObject* Species(int id, Integer_ScriptableObject* weapon, int health = 1, Vec2 limit = {3, 10}) {
+  Animal_Data_ScriptableObject* Species(int id, Integer_ScriptableObject* weapon, int health = 1,
+                                        Vec2 limit = {3, 10}) {
     auto d = std::make_unique<Animal_Data_ScriptableObject>();
     d->Id = id;
     d->_WeaponData = weapon;

@@ -45,7 +45,8 @@ TEST_F(WaypointTest, FreeQuerySkipsOccupiedAndTheLastWaypoint) {
   // From the far end, measured against the others without it: 0 is the most remote.
   EXPECT_EQ(m->Get_Futhurest_NormalPoints(w[3]), w[0]);
   w[0]->Adjust_Occupation(true);
-  EXPECT_EQ(m->Get_Futhurest_NormalPoints(w[3]), w[2]) << "ties between 1 and 2 measured without 3: 2 is farther from 0";
+  EXPECT_EQ(m->Get_Futhurest_NormalPoints(w[3]), w[2])
+      << "ties between 1 and 2 measured without 3: 2 is farther from 0";
   w[1]->Adjust_Occupation(true);
   w[2]->Adjust_Occupation(true);
   EXPECT_EQ(m->Get_Futhurest_NormalPoints(w[3]), nullptr) << "nothing free but the one it stands at";
@@ -63,8 +64,10 @@ class SpawningTest : public HuntFixture {
     m->SetActive(false);
     manager = m->AddComponent<Deer_Production_Manager>();
     manager->_AnimalData = data;
-    manager->_PoolingObjects_Manager = world.CreateObject("Wild_Pool", m->transform())->AddComponent<Pooling_Objects_Manager>();
-    manager->_Pet_PoolingObjects_Manager = world.CreateObject("Pet_Pool", m->transform())->AddComponent<Pooling_Objects_Manager>();
+    manager->_PoolingObjects_Manager =
+        world.CreateObject("Wild_Pool", m->transform())->AddComponent<Pooling_Objects_Manager>();
+    manager->_Pet_PoolingObjects_Manager =
+        world.CreateObject("Pet_Pool", m->transform())->AddComponent<Pooling_Objects_Manager>();
     for (int i = 0; i < 5; ++i) {
       GameObject* p = world.CreateObject("Spawn", m->transform());
       p->transform()->SetPosition(Vec3(static_cast<float>(i) * 3, 0, 20));
@@ -107,7 +110,8 @@ TEST_F(SpawningTest, PopulationGrowsOnePerPeriodToTheCeilingAndACaptureIsReplace
   EXPECT_FALSE(caught->activeSelf());
   Step(5.05f);
   EXPECT_EQ(manager->AnimalCount(), 4) << "replaced within one period";
-  EXPECT_NE(std::find(manager->_AnimalsList.begin(), manager->_AnimalsList.end(), caught), manager->_AnimalsList.end())
+  EXPECT_NE(std::find(manager->_AnimalsList.begin(), manager->_AnimalsList.end(), caught),
+            manager->_AnimalsList.end())
       << "the pooled body comes back";
 }
 
@@ -118,8 +122,10 @@ TEST_F(SpawningTest, PetsComeFromTheSpeciesGroupAndKnowTheirPool) {
   manager->gameObject()->SetActive(true);
   GameObject* p = Static_Events::Animals.Deer_Events.Get_PetObject();
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->GetComponent<Animal_Pet_Handler>()->_Pooling_Objects_Manager, manager->_Pet_PoolingObjects_Manager);
-  EXPECT_EQ(Static_Events::Animals.Rabbit_Events.Get_PetObject(), nullptr) << "another species' group is not served";
+  EXPECT_EQ(p->GetComponent<Animal_Pet_Handler>()->_Pooling_Objects_Manager,
+            manager->_Pet_PoolingObjects_Manager);
+  EXPECT_EQ(Static_Events::Animals.Rabbit_Events.Get_PetObject(), nullptr)
+      << "another species' group is not served";
   manager->gameObject()->SetActive(false);
   EXPECT_EQ(Static_Events::Animals.Deer_Events.Get_PetObject(), nullptr) << "unregistered when disabled";
 }

@@ -70,7 +70,8 @@ TEST_F(WeaponSwitchTest, AtTheCarryingLimitTheBadgeShowsAndNoHitLands) {
     Enter(r);
     EXPECT_EQ(netWeapon->swings - swings, c.hit ? 1 : 0);
     EXPECT_EQ(r.health->IsDead(), c.hit);
-    EXPECT_EQ(r.badge->transform()->localScale(), c.hit ? Vec3(0) : Vec3(1)) << "the badge flashes only when refused";
+    EXPECT_EQ(r.badge->transform()->localScale(), c.hit ? Vec3(0) : Vec3(1))
+        << "the badge flashes only when refused";
     Step(0.4f);
   }
 }
@@ -105,6 +106,62 @@ TEST_F(WeaponSwitchTest, CollectedAnimalJumpsShrinksAndMovesWithTheKeeper) {
   // No production manager: the release finds nobody to hand it to and leaves it; with one it
   // goes back to the pool (see the spawning tests).
   EXPECT_EQ(r.root->transform()->parent(), capture->transform());
+}
+
+}  // namespace
+
+namespace {
+
+// The damage upgrade changes the keeper's damage in its player data; the next hit uses it.
+TEST_F(HuntFixture, TheKeepersCurrentDamageIsWhatAHitTakes) {
+  struct Case {
+    int damage;
+    int left;
+  } cases[] = {{1, 2}, {2, 1}, {3, 0}, {5, -2}};
+  int id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    player.Damage = c.damage;
+    Animal_Parts e = Animal(Species(++id, &bat, 3));
+    Enter(e);
+    EXPECT_EQ(e.health->_Health, c.left) << "damage past the remaining health goes below zero";
+    EXPECT_EQ(e.health->IsDead(), c.left <= 0);
+    Step(0.4f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A deer that survives a hit bolts, flashes and cannot be touched for half a second; a rabbit
+// that survives sits still for a second.
+TEST_F(HuntFixture, SurvivorsReactBySpecies) {
+  Animal_Parts d = Animal<Deer_HealthInfo>(Species(1, &bat, 2));
+  auto* deer = static_cast<Deer_HealthInfo*>(d.health);
+  deer->_TimerUpdate = d.root->AddComponent<Timer_Update>();
+  deer->_Canvas = world.CreateObject("Health_Display", d.root->transform());
+  deer->_Canvas->SetActive(false);
+  Enter(d);
+  EXPECT_FALSE(d.body->activeSelf()) << "untouchable while it flashes";
+  EXPECT_TRUE(deer->_Canvas->activeSelf()) << "its health shows from the first hit";
+  EXPECT_TRUE(d.communicator->Pub_AnimalMovement->_Running) << "it bolts";
+  Step(0.45f);
+  EXPECT_FALSE(d.body->activeSelf());
+  Step(0.1f);
+  EXPECT_TRUE(d.body->activeSelf());
+  Enter(d);
+  EXPECT_TRUE(deer->IsDead()) << "hit again once it can be touched";
+
+  Animal_Parts r = Animal(Species(2, &net, 2));
+  Enter(r);
+  Animal_Movement* m = r.communicator->Pub_AnimalMovement;
+  EXPECT_TRUE(m->IsBusy()) << "the rabbit's one-second pause";
+  Step(0.95f);
+  EXPECT_TRUE(m->IsBusy());
+  Step(0.1f);
+  EXPECT_FALSE(m->IsBusy());
+  EXPECT_TRUE(r.body->activeSelf()) << "a rabbit stays touchable";
 }
 
 }  // namespace

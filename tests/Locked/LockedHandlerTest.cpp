@@ -1,8 +1,8 @@
 // Locks: paying in parts, saved payments, opening after the flagged pickup lands, and the
 // silent reopening of a lock saved open.
-#include "Locked/LockFixture.h"
 #include "GamePlay/Locked/Cage_Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Customer_Gate_Locked_Handler.h"
+#include "Locked/LockFixture.h"
 
 TEST_F(LockTest, PaidInPartsOverSeveralVisitsAndAcrossARestart) {
   Lock_Listener heard;

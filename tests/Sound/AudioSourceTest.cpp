@@ -13,8 +13,7 @@ namespace {
 
 // A clip of `seconds` of silence is all the silent output needs.
 std::unique_ptr<AudioClip> Clip(const char* name, float seconds) {
-  return std::make_unique<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * 22050), 0),
-                                     22050);
+  return std::make_unique<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * 22050), 0), 22050);
 }
 
 struct Scene {
@@ -96,7 +95,10 @@ TEST(AudioSource, EverythingStopsWhenTheSourceGoesAway) {
   const Case cases[] = {
       {"object deactivated", [](Scene& s) { s.obj->SetActive(false); }},
       {"source disabled", [](Scene& s) { s.source->SetEnabled(false); }},
-      {"parent deactivated", [](Scene& s) { s.obj->transform()->parent()->gameObject()->SetActive(false); }},
+      {"parent deactivated",
+       [](Scene& s) {
+         s.obj->transform()->parent()->gameObject()->SetActive(false);
+       }},
       {"Stop", [](Scene& s) { s.source->Stop(); }},
   };
   for (const Case& c : cases) {

@@ -30,6 +30,9 @@ class Animal_Data_ScriptableObject : public ScriptableObject {
   UpgradePanelScriptableObject* UpgradePanelData = nullptr;
   Upgrade_Data_Container_ScriptableObject* UpgradeDataContainer = nullptr;
   Integer_ScriptableObject* _WeaponData = nullptr;
+  // Templates for the species' pools when a pool has none of its own. Authored content gives
+  // the pools their templates instead: an animal's template names this asset, so the asset
+  // naming the template back would be a prefab reference cycle.
   GameObject* Animal_Prefab = nullptr;
   GameObject* Pet_Prefab = nullptr;
   int Damage = 1;

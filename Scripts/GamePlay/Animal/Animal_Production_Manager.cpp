@@ -24,9 +24,13 @@ WK_REGISTER(Animal_Production_Manager, Timer_Update) {
 
 void Animal_Production_Manager::Awake() {
   ResetProductionTimer();
+  // The pools carry their authored templates; a species that names its own overrides them
+  // (fixtures build species in code that way).
   if (_AnimalData) {
-    if (_PoolingObjects_Manager) _PoolingObjects_Manager->Prefab = _AnimalData->Animal_Prefab;
-    if (_Pet_PoolingObjects_Manager) _Pet_PoolingObjects_Manager->Prefab = _AnimalData->Pet_Prefab;
+    if (_PoolingObjects_Manager && _AnimalData->Animal_Prefab)
+      _PoolingObjects_Manager->Prefab = _AnimalData->Animal_Prefab;
+    if (_Pet_PoolingObjects_Manager && _AnimalData->Pet_Prefab)
+      _Pet_PoolingObjects_Manager->Prefab = _AnimalData->Pet_Prefab;
   }
   _AnimalsList.reserve(static_cast<size_t>(std::max(_TotalAnimalCount, 0)) + 1);
   InitializeRandomSpawnPoints();

@@ -58,6 +58,15 @@ float Attack_Animal_Intelligence::LookAtDuration() const {
 
 void Attack_Animal_Intelligence::OnEnable() {
   Resolve();
+  // A pooled animal comes back fresh: no attack left over from the life it ended in.
+  _InAttackMode = false;
+  CanDamage = false;
+  _SmallAttack = false;
+  _Count = 0;
+  _TargetLocked = nullptr;
+  _Character_HealthInfo = nullptr;
+  if (timer_Update) timer_Update->StopTimer();
+  if (_CurrentAttackIndicatorParent) _CurrentAttackIndicatorParent->transform()->SetLocalScale(Vec3(0));
   Animal_Intelligence::OnEnable();
   if (_SmallAttackTriggerEnter)
     _SmallAttackTriggerEnter->Trigger_Enter_Event.Add(
@@ -132,6 +141,12 @@ void Attack_Animal_Intelligence::AttackComplete() {
 }
 
 void Attack_Animal_Intelligence::Attack_Animation_Complete() {
+  // An attack whose animal fell meanwhile ends here: a body does not charge.
+  if (!IsAlive()) {
+    CanDamage = false;
+    if (_CurrentAttackIndicatorParent) _CurrentAttackIndicatorParent->transform()->SetLocalScale(Vec3(0));
+    return;
+  }
   if (_CurrentAttackIndicatorParent) {
     Tween::Pause(_CurrentAttackIndicatorParent->transform());
     _CurrentAttackIndicatorParent->transform()->SetLocalScale(Vec3(0));

@@ -53,6 +53,10 @@ void Line_Attack_Animal_Intelligence::AttackThis() {
 }
 
 void Line_Attack_Animal_Intelligence::Attack_LookAtTarget() {
+  if (!IsAlive()) {  // fell while turning: no telegraph for a body
+    _InAttackMode = false;
+    return;
+  }
   if (_DynamicTargetTracker) _DynamicTargetTracker->OnTrackingComplete();
   const float size = AttackSize();
   const Vec3 full(_ScaleAdjustment.x, _ScaleAdjustment.y, size);
@@ -84,6 +88,7 @@ void Line_Attack_Animal_Intelligence::Attack_LookAtTarget() {
 
 void Line_Attack_Animal_Intelligence::Attack_Animation_Complete() {
   Attack_Animal_Intelligence::Attack_Animation_Complete();
+  if (!IsAlive()) _InAttackMode = false;
   if (_Attack_Highlighter_Parent) _Attack_Highlighter_Parent->transform()->SetLocalScale(Vec3(0));
 }
 
