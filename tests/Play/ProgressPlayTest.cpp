@@ -77,52 +77,38 @@ std::vector<std::string> TutorialNames(const std::vector<Json>& events) {
 
 }  // namespace
 
-// Fresh save: the bot follows the arrow through the first steps, the saved step rising by one
-// at a time; a new process resumes at the saved step; the file holds the steps' events.
-TEST(ProgressPlayTest, BotFollowsTheTutorialAndANewProcessResumesAtTheSavedStep) {
+// Plays with the bot until the saved tutorial step reaches `until` (and, at the end, a cage
+// lock and an upgrade were bought), checking that the step only ever rises by one. 0 on success.
+int PlayTutorialUntil(const std::string& save, const std::string& file, int until) {
+  Session session(Options(save, file, true));
+  if (session.Start() != 0) return 3;
+  int last = GameData::Get_Tutorial();
+  for (int frame = 0; frame < 60 * 1800; ++frame) {
+    if (!Frame(session)) return 5;
+    const int now = GameData::Get_Tutorial();
+    if (now != last && now != last + 1) return 6;  // one step at a time
+    if (now != last && GameData::Get_Progression() < now) return 7;
+    last = now;
+    if (last < until) continue;
+    if (until < 8) return 0;
+    const auto speed = GameData::GetUpgrade(1, 1);
+    const bool cageBought =
+        GameData::LockedData.HasKey_LockedData(21) && !GameData::LockedData.Get_LockedData(21).Locked;
+    if (cageBought && speed && speed->index >= 1) return 0;
+  }
+  return last >= until ? 9 : 10 + last;
+}
+
+// Fresh save: the bot follows the arrow through all eight steps, the saved step rising by one
+// at a time; a process started in the middle resumes at the saved step; after the last step a
+// new process shows no tutorial; the file holds the run's events in order.
+TEST(ProgressPlayTest, BotFollowsTheTutorialToItsEndAcrossProcessRestarts) {
   const std::string save = ScratchPath("tutorial_play.db");
   const std::string file = ScratchPath("tutorial_play.jsonl");
-  constexpr int kSteps = 5;  // a tree, another tree, a lock, an animal caught, the cage
-  const int rc = InChild([&] {
-    Session session(Options(save, file, true));
-    if (session.Start() != 0) return 3;
-    int last = GameData::Get_Tutorial();
-    if (last != 0) return 4;
-    for (int frame = 0; frame < 60 * 600; ++frame) {
-      if (!Frame(session)) return 5;
-      const int now = GameData::Get_Tutorial();
-      if (now != last && now != last + 1) return 6;  // one step at a time
-      if (now != last && GameData::Get_Progression() < now) return 7;
-      last = now;
-      if (last >= kSteps) return 0;
-    }
-    return 8;
-  });
-  ASSERT_EQ(rc, 0) << "3: start, 5: content, 6: skipped a step, 7: progression behind, 8: not done in 10 min";
-
-  const std::vector<Json> first = Events(file);
-  ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first[0]["kind"], "progression");
-  EXPECT_EQ(first[0]["status"], "start");
-  EXPECT_EQ(first[0]["name"], "Progression0");
-  const std::vector<std::string> steps = TutorialNames(first);
-  std::vector<std::string> expected;
-  for (int i = 0; i < kSteps; ++i) {
-    expected.push_back("Start:" + std::to_string(i));
-    expected.push_back("Complete:" + std::to_string(i));
-  }
-  ASSERT_GE(steps.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    // Start carries the progression counter, which the opened locks also raise.
-    const std::string& want = expected[i];
-    if (want.rfind("Complete:", 0) == 0)
-      EXPECT_EQ(steps[i], want);
-    else
-      EXPECT_EQ(steps[i].rfind("Start:", 0), 0u) << steps[i];
-  }
-  bool unlocking = false;
-  for (const Json& e : first) unlocking |= e["name"].get<std::string>().rfind("Unlocking:", 0) == 0;
-  EXPECT_TRUE(unlocking) << "the bought cage lock reports itself";
+  const char* codes =
+      "3: start, 5: content, 6: skipped a step, 7: progression behind, 9: no cage or upgrade bought, 10 + "
+      "step: the step reached in 30 min";
+  ASSERT_EQ(InChild([&] { return PlayTutorialUntil(save, file, 6); }), 0) << codes;
 
   int saved = 0;
   {
@@ -131,20 +117,60 @@ TEST(ProgressPlayTest, BotFollowsTheTutorialAndANewProcessResumesAtTheSavedStep)
     saved = GameData::Get_Tutorial();
     SettingsStore::SetCurrent(nullptr);
   }
-  const std::string again = ScratchPath("tutorial_again.jsonl");
-  Session session(Options(save, again, false));
-  ASSERT_EQ(session.Start(), 0);
-  ASSERT_TRUE(Frame(session));
-  ASSERT_TRUE(Frame(session));
-  auto* tutorial = FirstOf<Tutorial_Manager>(session.world());
-  auto* arrow = FirstOf<Character_Arrow_Handler>(session.world());
-  ASSERT_TRUE(tutorial && arrow);
-  ASSERT_LT(saved, static_cast<int>(tutorial->Targets.size()));
-  EXPECT_EQ(tutorial->_Text->text, tutorial->Targets[static_cast<size_t>(saved)].Message)
-      << "resumed at once";
-  EXPECT_TRUE(tutorial->_Dialogue->activeSelf());
-  EXPECT_EQ(arrow->_Target, tutorial->Targets[static_cast<size_t>(saved)].Target);
-  EXPECT_TRUE(arrow->_Arrow->activeSelf());
+  ASSERT_GE(saved, 6);
+  {
+    Session session(Options(save, file, false));
+    ASSERT_EQ(session.Start(), 0);
+    ASSERT_TRUE(Frame(session));
+    ASSERT_TRUE(Frame(session));
+    auto* tutorial = FirstOf<Tutorial_Manager>(session.world());
+    auto* arrow = FirstOf<Character_Arrow_Handler>(session.world());
+    ASSERT_TRUE(tutorial && arrow);
+    ASSERT_LT(saved, static_cast<int>(tutorial->Targets.size()));
+    EXPECT_EQ(tutorial->_Text->text, tutorial->Targets[static_cast<size_t>(saved)].Message)
+        << "resumed at once";
+    EXPECT_TRUE(tutorial->_Dialogue->activeSelf());
+    EXPECT_EQ(arrow->_Target, tutorial->Targets[static_cast<size_t>(saved)].Target);
+    EXPECT_TRUE(arrow->_Arrow->activeSelf());
+  }
+  ASSERT_EQ(InChild([&] { return PlayTutorialUntil(save, file, 8); }), 0) << codes;
+
+  const std::vector<Json> events = Events(file);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0]["kind"], "progression");
+  EXPECT_EQ(events[0]["status"], "start");
+  EXPECT_EQ(events[0]["name"], "Progression0");
+  std::vector<std::string> completes;
+  int starts = 0;
+  for (const std::string& s : TutorialNames(events)) {
+    if (s.rfind("Complete:", 0) == 0) completes.push_back(s);
+    if (s.rfind("Start:", 0) == 0) ++starts;
+  }
+  EXPECT_EQ(completes, (std::vector<std::string>{"Complete:0", "Complete:1", "Complete:2", "Complete:3",
+                                                 "Complete:4", "Complete:5", "Complete:6", "Complete:7"}));
+  EXPECT_EQ(starts, 10) << "steps 0 to 7, and the resumed step again in each of the two later runs";
+  bool unlocking = false, upgrade = false;
+  for (const Json& e : events) {
+    const std::string name = e["name"].get<std::string>();
+    unlocking |= name == "Unlocking:Cage:Rabbit";
+    upgrade |= name == "Upgrade:11";
+  }
+  EXPECT_TRUE(unlocking) << "the bought cage lock reports itself";
+  EXPECT_TRUE(upgrade) << "the speed upgrade reports itself";
+
+  const std::string after = ScratchPath("tutorial_after.jsonl");
+  {
+    Session session(Options(save, after, false));
+    ASSERT_EQ(session.Start(), 0);
+    for (int i = 0; i < 60 * 5; ++i) ASSERT_TRUE(Frame(session));
+    auto* tutorial = FirstOf<Tutorial_Manager>(session.world());
+    auto* arrow = FirstOf<Character_Arrow_Handler>(session.world());
+    ASSERT_TRUE(tutorial && arrow);
+    EXPECT_EQ(GameData::Get_Tutorial(), 8);
+    EXPECT_FALSE(tutorial->_Dialogue->activeSelf()) << "a finished tutorial never shows again";
+    EXPECT_FALSE(arrow->_Arrow->activeSelf());
+  }
+  EXPECT_TRUE(TutorialNames(Events(after)).empty());
 }
 
 // The last step done: the next run shows no tutorial at all and sends no tutorial event.
