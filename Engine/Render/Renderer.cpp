@@ -641,18 +641,21 @@ void Renderer::DrawBillboards(const Mat4& view, const Mat4& viewProj) {
   stats_.drawCalls += plainQuads_->Draw();
   glBindTexture(GL_TEXTURE_2D, g.softTexture);
   stats_.drawCalls += softQuads_->Draw();
-  // Sprites: one call per texture, in runs after sorting by texture.
+  // Sprites blend without writing depth, so they go far to near (a tag's icon over its
+  // backing); neighbours at one depth that share a texture go in one call.
   spriteOrder_.clear();
   for (SpriteRenderer* sr : sprites_)
-    if (sr->sprite && sr->sprite->texture()) spriteOrder_.push_back(sr);
-  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    return a->sprite->texture() < b->sprite->texture();
+    if (sr->sprite && sr->sprite->texture())
+      spriteOrder_.push_back({glm::dot(sr->transform()->position(), toward), sr});
+  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sprite->sprite->texture() < b.sprite->sprite->texture();
   });
   for (size_t i = 0; i < spriteOrder_.size();) {
-    const UITexture* tex = spriteOrder_[i]->sprite->texture();
+    const UITexture* tex = spriteOrder_[i].sprite->sprite->texture();
     spriteQuads_->Begin();
-    for (; i < spriteOrder_.size() && spriteOrder_[i]->sprite->texture() == tex; ++i) {
-      const SpriteRenderer* sr = spriteOrder_[i];
+    for (; i < spriteOrder_.size() && spriteOrder_[i].sprite->sprite->texture() == tex; ++i) {
+      const SpriteRenderer* sr = spriteOrder_[i].sprite;
       const Vec3 scale = sr->transform()->lossyScale();
       const Rect uv = sr->sprite->uv();
       Vec2 uvMin = uv.min(), uvMax = uv.max();

@@ -156,7 +156,11 @@ class Renderer : public EngineSystem {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<TextMesh*> texts_;
   std::vector<ScreenPass*> passes_;
-  std::vector<SpriteRenderer*> spriteOrder_;
+  struct SpriteDraw {
+    float depth;  // along the camera's forward axis
+    SpriteRenderer* sprite;
+  };
+  std::vector<SpriteDraw> spriteOrder_;
 
   FrameStats stats_;
   Vec2 screenSize_{540, 960};
