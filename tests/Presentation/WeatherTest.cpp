@@ -7,8 +7,10 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/World.h"
+#include "Engine/Reflect/Content.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/ParticleSystem.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Environment_Sound_Manager.h"
 #include "GamePlay/Weather_Manager.h"
 #include "TestUtil.h"
@@ -174,6 +176,53 @@ TEST_F(AmbienceTest, CrossFadeReversesSmoothlyAndStaysComplementary) {
   }
   EXPECT_NEAR(zoo->volume, 1.0f, 1e-5f);
   EXPECT_LT(biggestStep, 0.02f) << "smooth at 50 steps a second";
+}
+
+}  // namespace
+
+namespace {
+
+// The authored scene: walking the keeper out of the park into the wild area raises the forest
+// loop and lowers the park's, and walking back turns them round.
+TEST(AmbienceScene, CrossingTheParkEdgeCrossFadesTheAuthoredLoops) {
+  World world;
+  SettingsStore store(ScratchPath("ambience.db"));
+  SettingsStore::SetCurrent(&store);
+  AssetDatabase& db = world.Service<AssetDatabase>();
+  db.SetRoot(WK_SOURCE_DIR "/Content");
+  world.SetSceneLoader([&db](World& w, const std::string& name) { db.LoadScene(w, name); });
+  world.LoadSceneNow("GamePlay");
+  StepFrames(world, 2);
+  GameObject* ambienceObj = world.Find("Ambience");
+  ASSERT_NE(ambienceObj, nullptr);
+  auto* ambience = ambienceObj->GetComponent<Environment_Sound_Manager>();
+  ASSERT_NE(ambience, nullptr);
+  ASSERT_NE(ambience->_ForestAudioSource, nullptr);
+  ASSERT_NE(ambience->_ZooAudioSource, nullptr);
+  EXPECT_TRUE(ambience->_ZooAudioSource->isPlaying());
+  EXPECT_TRUE(ambience->_ForestAudioSource->isPlaying());
+
+  Transform* keeper = nullptr;
+  for (GameObject* o : world.objects())
+    if (o->CompareTag("Character_Detection")) keeper = o->transform()->parent();
+  ASSERT_NE(keeper, nullptr);
+  const float y = keeper->position().y;
+  keeper->SetPosition(Vec3(0, y, -10));  // in the park
+  StepFrames(world, static_cast<int>(6 / kDt), kDt);
+  EXPECT_NEAR(ambience->_ZooAudioSource->volume, 1.0f, 1e-4f);
+  EXPECT_NEAR(ambience->_ForestAudioSource->volume, 0.0f, 1e-4f);
+
+  keeper->SetPosition(Vec3(0, y, 20));  // out into the wild area
+  StepFrames(world, static_cast<int>(2.5f / kDt), kDt);
+  EXPECT_GT(ambience->_ForestAudioSource->volume, 0.3f);
+  EXPECT_LT(ambience->_ForestAudioSource->volume, 0.7f);
+  StepFrames(world, static_cast<int>(3 / kDt), kDt);
+  EXPECT_NEAR(ambience->_ForestAudioSource->volume, 1.0f, 1e-4f);
+  EXPECT_NEAR(ambience->_ZooAudioSource->volume, 0.0f, 1e-4f);
+
+  keeper->SetPosition(Vec3(0, y, -10));
+  StepFrames(world, static_cast<int>(5.5f / kDt), kDt);
+  EXPECT_NEAR(ambience->_ZooAudioSource->volume, 1.0f, 1e-4f);
 }
 
 }  // namespace
