@@ -13,6 +13,7 @@
 #include "Engine/Platform/GameWindow.h"
 #include "Engine/Render/RenderTarget.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/UI/PauseOverlay.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)
   GameWindow window;
   if (!window.Open("Wildkeeper", opts.width, opts.height, false)) return 1;
   Renderer& renderer = world.Service<Renderer>();
+  PauseOverlay pauseSign;
   bool shotTaken = opts.screenshotPath.empty();
   int status = 0;
   float dt = 1.0f / 60.0f;
@@ -57,6 +59,7 @@ int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)
       status = 2;  // a content error ends the run; the world is left half-built, so nothing is drawn
       break;
     }
+    pauseSign.shown = window.paused();
     renderer.Render(world, w, h);
     if (!shotTaken && world.time().time >= opts.screenshotAt) {
       shotTaken = true;

@@ -1,6 +1,9 @@
 // GameWindow: SDL set-up, event translation and pacing.
 #include "Engine/Platform/GameWindow.h"
 
+#include <chrono>
+#include <thread>
+
 #include <SDL2/SDL.h>
 
 #include "Engine/Core/Log.h"
@@ -168,8 +171,9 @@ double GameWindow::WaitForNextFrame(int targetFps) {
       const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / freq;
       const double left = frame - elapsed;
       if (left <= 0) break;
-      // Sleep most of the wait, spin the last millisecond: SDL_Delay overshoots.
-      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+      // A nanosecond sleep wakes within a few tens of microseconds here, so the whole wait
+      // sleeps; spinning the tail of every frame would keep a core busy while the game idles.
+      std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(left * 1e9)));
     }
   }
   const uint64_t now = SDL_GetPerformanceCounter();

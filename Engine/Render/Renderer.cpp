@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "Engine/Core/Log.h"
@@ -192,7 +193,8 @@ struct Renderer::Gpu {
   GLint billboardViewProj = -1, billboardTexture = -1, billboardCoverage = -1;
   std::array<MeshBuffers, kShapes> meshes{};
   MeshBuffers shadowQuad;
-  GLuint softTexture = 0, whiteTexture = 0, glyphTexture = 0;
+  GLuint softTexture = 0, whiteTexture = 0;
+  std::array<GLuint, Renderer::kGlyphSizes.size()> glyphTextures{};
   void* context = nullptr;  // the GL context these names belong to
   bool ok = false;
 
@@ -205,7 +207,9 @@ struct Renderer::Gpu {
     };
     freeMesh(shadowQuad);
     for (auto& m : meshes) freeMesh(m);
-    for (GLuint t : {softTexture, whiteTexture, glyphTexture})
+    for (GLuint t : {softTexture, whiteTexture})
+      if (t) glDeleteTextures(1, &t);
+    for (GLuint t : glyphTextures)
       if (t) glDeleteTextures(1, &t);
     for (GLuint p : {lit, shadow, billboard, line})
       if (p) glDeleteProgram(p);
@@ -308,12 +312,24 @@ Camera* Renderer::mainCamera() const {
   return first;
 }
 
-const GlyphAtlas& Renderer::glyphs() {
-  if (!glyphs_) {
-    glyphs_ = std::make_unique<GlyphAtlas>();
-    glyphs_->Load(GlyphAtlas::DefaultFontPath(), 48);
+int Renderer::GlyphSizeFor(float screenPx) {
+  // An atlas's line height is about 1.17 times its pixel size (DejaVu Sans).
+  for (size_t i = 0; i < kGlyphSizes.size(); ++i)
+    if (kGlyphSizes[i] * 1.17f >= screenPx) return static_cast<int>(i);
+  return static_cast<int>(kGlyphSizes.size()) - 1;
+}
+
+const GlyphAtlas& Renderer::glyphs(int sizeIndex) {
+  auto& atlas = glyphs_[static_cast<size_t>(sizeIndex)];
+  if (!atlas) {
+    atlas = std::make_unique<GlyphAtlas>();
+    atlas->Load(GlyphAtlas::DefaultFontPath(), kGlyphSizes[static_cast<size_t>(sizeIndex)]);
   }
-  return *glyphs_;
+  return *atlas;
+}
+
+const GlyphAtlas& Renderer::glyphs() {
+  return glyphs(GlyphSizeFor(48 * 1.17f));
 }
 
 void Renderer::AddScreenPass(ScreenPass* pass) {
@@ -405,6 +421,7 @@ void Renderer::RenderClearOnly(int width, int height) {
 void Renderer::Render(World& /*world*/, int width, int height) {
   RenderClearOnly(width, height);
   if (!EnsureGpu()) return;
+  drawHeight_ = static_cast<float>(height);
   Camera* cam = mainCamera();
   if (cam && width > 0 && height > 0) {
     const Mat4 view = cam->ViewMatrix();
@@ -597,41 +614,23 @@ void Renderer::DrawBillboards(const Mat4& view, const Mat4& viewProj) {
     }
   }
 
-
-  textQuads_->Begin();
-  if (!texts_.empty()) {
-    const GlyphAtlas& atlas = glyphs();
-    if (atlas.loaded()) {
-      const float px = atlas.lineHeight();
-      for (const TextMesh* tm : texts_) {
-        if (tm->text.empty()) continue;
-        const float scale = tm->fontSize / px;
-        const float width = atlas.MeasureWidth(tm->text) * scale;
-        float pen = tm->alignment == TextAlignment::Left ? 0.0f
-                    : tm->alignment == TextAlignment::Right ? -width
-                                                              : -0.5f * width;
-        const float baseline = (0.5f * px - atlas.ascender()) * scale;
-        const Vec3 origin = tm->transform()->position();
-        const Vec4 color = ToVec4(tm->color);
-        const std::string& s = tm->text;
-        for (size_t i = 0; i < s.size();) {
-          const GlyphAtlas::Glyph* gl = atlas.Find(GlyphAtlas::NextCodepoint(s, i));
-          if (!gl) continue;
-          const float x0 = pen + gl->bearingX * scale, x1 = x0 + gl->width * scale;
-          const float y1 = baseline + gl->bearingY * scale, y0 = y1 - gl->height * scale;
-          if (gl->width > 0)
-            textQuads_->AddQuad(origin + right * x0 + up * y0, origin + right * x1 + up * y0,
-                                origin + right * x1 + up * y1, origin + right * x0 + up * y1, Vec2(gl->u0, gl->v1),
-                                Vec2(gl->u1, gl->v0), color);
-          pen += gl->advance * scale;
-        }
-      }
-      if (!textQuads_->empty() && !gpu_->glyphTexture)
-        gpu_->glyphTexture = MakeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
-    }
+  // Each text's on-screen line height picks its atlas; texts off screen or behind the camera
+  // keep the smallest.
+  textSize_.resize(texts_.size());
+  uint32_t sizesUsed = 0;
+  for (size_t t = 0; t < texts_.size(); ++t) {
+    const TextMesh* tm = texts_[t];
+    const Vec3 p = tm->transform()->position();
+    const Vec4 a = viewProj * Vec4(p, 1.0f);
+    const Vec4 b =
+        viewProj * Vec4(p + up * (tm->fontSize * std::fabs(tm->transform()->lossyScale().y)), 1.0f);
+    float px = 0;
+    if (a.w > 1e-4f && b.w > 1e-4f) px = std::fabs(b.y / b.w - a.y / a.w) * 0.5f * drawHeight_;
+    textSize_[t] = static_cast<uint8_t>(GlyphSizeFor(px));
+    if (!tm->text.empty()) sizesUsed |= 1u << textSize_[t];
   }
-
-  if (softQuads_->empty() && plainQuads_->empty() && sprites_.empty() && textQuads_->empty()) return;
+  textQuads_->Begin();
+  if (softQuads_->empty() && plainQuads_->empty() && sprites_.empty() && !sizesUsed) return;
   const Gpu& g = *gpu_;
   glUseProgram(g.billboard);
   glUniformMatrix4fv(g.billboardViewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -642,18 +641,21 @@ void Renderer::DrawBillboards(const Mat4& view, const Mat4& viewProj) {
   stats_.drawCalls += plainQuads_->Draw();
   glBindTexture(GL_TEXTURE_2D, g.softTexture);
   stats_.drawCalls += softQuads_->Draw();
-  // Sprites: one call per texture, in runs after sorting by texture.
+  // Sprites blend without writing depth, so they go far to near (a tag's icon over its
+  // backing); neighbours at one depth that share a texture go in one call.
   spriteOrder_.clear();
   for (SpriteRenderer* sr : sprites_)
-    if (sr->sprite && sr->sprite->texture()) spriteOrder_.push_back(sr);
-  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    return a->sprite->texture() < b->sprite->texture();
+    if (sr->sprite && sr->sprite->texture())
+      spriteOrder_.push_back({glm::dot(sr->transform()->position(), toward), sr});
+  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sprite->sprite->texture() < b.sprite->sprite->texture();
   });
   for (size_t i = 0; i < spriteOrder_.size();) {
-    const UITexture* tex = spriteOrder_[i]->sprite->texture();
+    const UITexture* tex = spriteOrder_[i].sprite->sprite->texture();
     spriteQuads_->Begin();
-    for (; i < spriteOrder_.size() && spriteOrder_[i]->sprite->texture() == tex; ++i) {
-      const SpriteRenderer* sr = spriteOrder_[i];
+    for (; i < spriteOrder_.size() && spriteOrder_[i].sprite->sprite->texture() == tex; ++i) {
+      const SpriteRenderer* sr = spriteOrder_[i].sprite;
       const Vec3 scale = sr->transform()->lossyScale();
       const Rect uv = sr->sprite->uv();
       Vec2 uvMin = uv.min(), uvMax = uv.max();
@@ -664,10 +666,51 @@ void Renderer::DrawBillboards(const Mat4& view, const Mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, tex->GLName());
     stats_.drawCalls += spriteQuads_->Draw();
   }
-  if (!textQuads_->empty()) {
-    glUniform1i(g.billboardCoverage, 1);
-    glBindTexture(GL_TEXTURE_2D, g.glyphTexture);
+  if (sizesUsed) glUniform1i(g.billboardCoverage, 1);
+  for (size_t k = 0; k < kGlyphSizes.size(); ++k) {
+    if (!(sizesUsed & (1u << k))) continue;
+    const GlyphAtlas& atlas = glyphs(static_cast<int>(k));
+    if (!atlas.loaded()) continue;
+    textQuads_->Begin();
+    AddTexts(atlas, static_cast<uint8_t>(k), right, up);
+    if (textQuads_->empty()) continue;
+    GLuint& tex = gpu_->glyphTextures[k];
+    if (!tex) tex = MakeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
+    glBindTexture(GL_TEXTURE_2D, tex);
     stats_.drawCalls += textQuads_->Draw();
+  }
+}
+
+void Renderer::AddTexts(const GlyphAtlas& atlas, uint8_t sizeIndex, const Vec3& right, const Vec3& up) {
+  const float px = atlas.lineHeight();
+  for (size_t t = 0; t < texts_.size(); ++t) {
+    const TextMesh* tm = texts_[t];
+    if (textSize_[t] != sizeIndex || tm->text.empty()) continue;
+    // The object's scale sizes the text as it does a sprite: a tag shrunk to nothing takes
+    // its number with it.
+    const Vec3 objectScale = tm->transform()->lossyScale();
+    const float sx = std::fabs(objectScale.x), sy = std::fabs(objectScale.y);
+    if (sx < 1e-6f || sy < 1e-6f) continue;
+    const float scale = tm->fontSize / px;
+    const float width = atlas.MeasureWidth(tm->text) * scale * sx;
+    float pen = tm->alignment == TextAlignment::Left    ? 0.0f
+                : tm->alignment == TextAlignment::Right ? -width
+                                                        : -0.5f * width;
+    const float baseline = (0.5f * px - atlas.ascender()) * scale * sy;
+    const Vec3 origin = tm->transform()->position();
+    const Vec4 color = ToVec4(tm->color);
+    const std::string& s = tm->text;
+    for (size_t i = 0; i < s.size();) {
+      const GlyphAtlas::Glyph* gl = atlas.Find(GlyphAtlas::NextCodepoint(s, i));
+      if (!gl) continue;
+      const float x0 = pen + gl->bearingX * scale * sx, x1 = x0 + gl->width * scale * sx;
+      const float y1 = baseline + gl->bearingY * scale * sy, y0 = y1 - gl->height * scale * sy;
+      if (gl->width > 0)
+        textQuads_->AddQuad(origin + right * x0 + up * y0, origin + right * x1 + up * y0,
+                            origin + right * x1 + up * y1, origin + right * x0 + up * y1,
+                            Vec2(gl->u0, gl->v1), Vec2(gl->u1, gl->v0), color);
+      pen += gl->advance * scale * sx;
+    }
   }
 }
 

@@ -67,8 +67,14 @@ class Renderer : public EngineSystem {
   void SetScreenSize(int width, int height) { screenSize_ = Vec2(width, height); }
   Camera* mainCamera() const;
 
-  // The glyphs of world-space texts (DejaVu Sans), loaded on first use.
+  // The glyphs of world-space texts (DejaVu Sans), loaded on first use: the 48-pixel atlas.
   const GlyphAtlas& glyphs();
+  // World texts are drawn from the atlas whose line height is nearest above the height the text
+  // covers on screen, so digits stay crisp at every window size and distance.
+  static constexpr std::array<int, 8> kGlyphSizes{12, 16, 24, 32, 48, 64, 96, 128};
+  // The index in kGlyphSizes for a text line `screenPx` pixels tall.
+  static int GlyphSizeFor(float screenPx);
+  const GlyphAtlas& glyphs(int sizeIndex);
 
   // Registration; components call these from OnEnable / OnDisable.
   void Track(MeshRenderer* c);
@@ -129,10 +135,13 @@ class Renderer : public EngineSystem {
   void DrawMeshBatches(bool transparent);
   void DrawShadows(const Mat4& viewProj, float groundHeight, float strength);
   void DrawBillboards(const Mat4& view, const Mat4& viewProj);
+  void AddTexts(const GlyphAtlas& atlas, uint8_t sizeIndex, const Vec3& right, const Vec3& up);
   void DrawScreenPasses(int width, int height);
 
   std::unique_ptr<Gpu> gpu_;
-  std::unique_ptr<GlyphAtlas> glyphs_;
+  std::array<std::unique_ptr<GlyphAtlas>, kGlyphSizes.size()> glyphs_;
+  std::vector<uint8_t> textSize_;  // per tracked text this frame, its index in kGlyphSizes
+  float drawHeight_ = 960;         // pixel height of the frame being drawn
   std::unique_ptr<BillboardBatch> softQuads_, plainQuads_, textQuads_, spriteQuads_;
   std::array<std::vector<Instance>, kShapes> opaque_, transparent_;
   std::vector<Instance> shadows_;
@@ -147,7 +156,11 @@ class Renderer : public EngineSystem {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<TextMesh*> texts_;
   std::vector<ScreenPass*> passes_;
-  std::vector<SpriteRenderer*> spriteOrder_;
+  struct SpriteDraw {
+    float depth;  // along the camera's forward axis
+    SpriteRenderer* sprite;
+  };
+  std::vector<SpriteDraw> spriteOrder_;
 
   FrameStats stats_;
   Vec2 screenSize_{540, 960};

@@ -34,7 +34,7 @@ void Image::Draw(UIBatch& batch, const Rect& px, Vec2 pixelsPerUnit) const {
   switch (type) {
     case ImageType::Simple: batch.Quad(r, uv, color, tex); break;
     case ImageType::Sliced: DrawSliced(batch, r, pixelsPerUnit); break;
-    case ImageType::Filled: DrawFilled(batch, r, uv); break;
+    case ImageType::Filled: DrawFilled(batch, r, uv, pixelsPerUnit); break;
   }
 }
 
@@ -67,7 +67,7 @@ void Image::DrawSliced(UIBatch& batch, const Rect& px, Vec2 ppu) const {
                  Rect(us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]), color, sprite->texture());
 }
 
-void Image::DrawFilled(UIBatch& batch, const Rect& px, const Rect& uv) const {
+void Image::DrawFilled(UIBatch& batch, const Rect& px, const Rect& uv, Vec2 ppu) const {
   const float amount = Math::Clamp01(fillAmount);
   if (amount <= 0.0f) return;
   const UITexture* tex = sprite ? sprite->texture() : nullptr;
@@ -88,7 +88,12 @@ void Image::DrawFilled(UIBatch& batch, const Rect& px, const Rect& uv) const {
         u.y = uv.y + uv.height - u.height;
       }
     }
-    batch.Quad(r, u, color, tex);
+    // A bordered sprite (a rounded bar) is sliced over the filled part, so its ends keep their
+    // shape at every amount instead of the whole sprite being stretched along the bar.
+    if (sprite && sprite->border() != Vec4(0))
+      DrawSliced(batch, r, ppu);
+    else
+      batch.Quad(r, u, color, tex);
     return;
   }
   // Radial: a fan from the centre, split at the rect corners so every triangle has a

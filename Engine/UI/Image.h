@@ -1,6 +1,7 @@
 // A UI image: a sprite (or a plain colour when it has none) drawn in its rectangle, stretched
 // (Simple), nine-sliced by the sprite's border (Sliced) or partly shown by its fill amount
-// (Filled: horizontal, vertical or radial, from a chosen origin).
+// (Filled: horizontal, vertical or radial, from a chosen origin; a bordered sprite filled along
+// a line is nine-sliced over the filled part, so a rounded bar keeps its rounded ends).
 //
 // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
 // Radial360 0 bottom, 1 right, 2 top, 3 left, turning clockwise unless fillClockwise is false.
@@ -33,5 +34,5 @@ class Image : public Graphic {
 
  private:
   void DrawSliced(UIBatch& batch, const Rect& px, Vec2 pixelsPerUnit) const;
-  void DrawFilled(UIBatch& batch, const Rect& px, const Rect& uv) const;
+  void DrawFilled(UIBatch& batch, const Rect& px, const Rect& uv, Vec2 ppu) const;
 };

@@ -54,9 +54,29 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
     const Vec2 boxMin = space.min() + background->anchorMin * space.size();
     const Vec2 boxMax = space.min() + background->anchorMax * space.size();
     background->anchoredPosition = p - (boxMin + (boxMax - boxMin) * background->pivot);
+    KeepBaseOnScreen();
     background->gameObject()->SetActive(true);
   }
   OnDrag(e);
+}
+
+void Joystick::KeepBaseOnScreen() {
+  // A press near an edge would draw half the base off the screen: slide it in, so the whole
+  // ring shows and the knob can travel its full range in every direction.
+  const Rect r = background->ScreenRect();
+  const float w = static_cast<float>(Input::screenWidth());
+  const float h = static_cast<float>(Input::screenHeight());
+  if (r.width <= 0 || r.height <= 0 || w <= 0 || h <= 0) return;
+  auto inside = [](float lo, float size, float limit) {
+    if (size >= limit) return (limit - size) * 0.5f - lo;  // wider than the screen: centre it
+    if (lo < 0) return -lo;
+    if (lo + size > limit) return limit - (lo + size);
+    return 0.0f;
+  };
+  const Vec2 shiftPx(inside(r.x, r.width, w), inside(r.y, r.height, h));
+  if (shiftPx == Vec2(0, 0)) return;
+  const Rect local = background->LocalRect();
+  background->anchoredPosition += shiftPx * Vec2(local.width / r.width, local.height / r.height);
 }
 
 void Joystick::OnDrag(const PointerEvent& e) {

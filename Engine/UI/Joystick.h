@@ -2,7 +2,8 @@
 // brings the base there and the knob follows the finger within the base's radius; Horizontal()
 // and Vertical() report the deflection in [-1, 1] (the vector never longer than 1). Releasing
 // returns the base to its rest place and the deflection to zero. On a desktop the arrow keys and
-// WASD drive it too while no finger holds it (diagonals have length 1).
+// WASD drive it too while no finger holds it (diagonals have length 1). A press near a screen
+// edge keeps the whole base on the screen; the knob then starts off-centre, under the finger.
 //
 //   joystick area (this, a RectTransform covering where thumbs may land)
 //     background  (RectTransform, centre pivot; its half width is the radius)
@@ -37,6 +38,7 @@ class Joystick : public PointerHandler {
  private:
   static Vec2 KeyVector();
   void ShowKnob(Vec2 deflection);
+  void KeepBaseOnScreen();
   void Release();
 
   Vec2 input_{0, 0};

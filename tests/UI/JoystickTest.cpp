@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "Engine/UI/Joystick.h"
@@ -120,6 +121,33 @@ TEST_F(JoystickTest, AFingerTakesOverFromTheKeys) {
   InputFrame(world, [] { Input::FeedTouch(5, 1, Vec2(200, 225)); });
   EXPECT_NEAR(joy->Horizontal(), 0.0f, 1e-4f);
   EXPECT_NEAR(joy->Vertical(), 0.5f, 1e-4f);
+}
+
+TEST_F(JoystickTest, APressNearAnEdgeKeepsTheWholeBaseOnTheScreen) {
+  // 540 x 960 screen, base 100 px wide: presses at edges and corners, and one in the open.
+  const Vec2 presses[] = {{3, 480}, {537, 480}, {270, 2}, {270, 958}, {1, 1}, {539, 959}, {270, 480}};
+  for (const Vec2 p : presses) {
+    InputFrame(world, [&] { Input::FeedTouch(4, 0, p); });
+    const Rect r = base->ScreenRect();
+    EXPECT_GE(r.x, -1e-3f) << p.x << "," << p.y;
+    EXPECT_GE(r.y, -1e-3f) << p.x << "," << p.y;
+    EXPECT_LE(r.x + r.width, 540.0f + 1e-3f) << p.x << "," << p.y;
+    EXPECT_LE(r.y + r.height, 960.0f + 1e-3f) << p.x << "," << p.y;
+    // Where the base could come to the finger, it did; elsewhere it moved in only as far as it
+    // had to, so it rests against the edge.
+    if (p == Vec2(270, 480)) {
+      EXPECT_NEAR(glm::length(r.center() - p), 0.0f, 1e-3f);
+    } else {
+      const float gap = std::min({r.x, r.y, 540.0f - (r.x + r.width), 960.0f - (r.y + r.height)});
+      EXPECT_NEAR(gap, 0.0f, 1e-3f) << p.x << "," << p.y;
+    }
+    // The knob still reaches full deflection away from the edge it was pushed off.
+    const Vec2 away = glm::normalize(Vec2(270, 480) - r.center() + Vec2(1e-3f, 0));
+    InputFrame(world, [&] { Input::FeedTouch(4, 1, r.center() + away * 200.0f); });
+    EXPECT_NEAR(glm::length(joy->Direction()), 1.0f, 1e-3f) << p.x << "," << p.y;
+    InputFrame(world, [&] { Input::FeedTouch(4, 3, r.center()); });
+    EXPECT_EQ(base->anchoredPosition, Vec2(0, 400));
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ WK_REGISTER(Prop_Handler, Timer_Update) {
   t.Field("_Pivot", &Prop_Handler::_Pivot);
   t.Field("_IggnoreReGrow", &Prop_Handler::_IggnoreReGrow);
   t.Field("_ReGrowFactorDepth", &Prop_Handler::_ReGrowFactorDepth);
+  t.Field("_ReachRing", &Prop_Handler::_ReachRing);
 }
 
 static Character_Prop_Handler* KeeperProps(Character_Detection* d) {
@@ -33,7 +34,10 @@ static Character_Prop_Handler* KeeperProps(Character_Detection* d) {
   return d->character_Communicator->Pub_Character_Prop_Handler;
 }
 
-void Prop_Handler::Awake() { Idle(); }
+void Prop_Handler::Awake() {
+  Idle();
+  if (_ReachRing) _ReachRing->SetActive(false);
+}
 
 void Prop_Handler::OnEnable() {
   if (generic_Trigger_Enter) {
@@ -76,6 +80,7 @@ void Prop_Handler::ResetMe() {
 void Prop_Handler::OnVolumeEnter(GameObject* other) {
   if (_Busy || !other || !other->CompareTag(Tags::Character_Detection)) return;
   _Busy = true;
+  if (_ReachRing) _ReachRing->SetActive(true);
   character_Detection = other->GetComponent<Character_Detection>();
   if (_Allow)
     if (Character_Prop_Handler* keeper = KeeperProps(character_Detection)) keeper->Cut_Prop(this);
@@ -85,6 +90,7 @@ void Prop_Handler::OnVolumeExit(GameObject* other) {
   if (!other || !other->CompareTag(Tags::Character_Detection)) return;
   character_Detection = nullptr;
   _Busy = false;
+  if (_ReachRing) _ReachRing->SetActive(false);
 }
 
 void Prop_Handler::Idle() {

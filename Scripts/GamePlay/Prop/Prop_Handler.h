@@ -55,6 +55,9 @@ class Prop_Handler : public Timer_Update {
   Prop_Growth_Handler* _Prop_Growth_Handler = nullptr;
   bool _IggnoreReGrow = false;
   float _ReGrowFactorDepth = -3;
+  // A disc on the ground as wide as the real reach, shown while the keeper stands in it, so the
+  // player sees where harvesting starts whatever the camera angle.
+  GameObject* _ReachRing = nullptr;
 
  protected:
   void PlayDestroySound();
