@@ -20,7 +20,7 @@ WK_REGISTER(SupportStaff_Movement, Component) {
 }
 
 namespace {
-float FlatDistance(const Vec3& a, const Vec3& b) {
+float StaffFlatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 }  // namespace
@@ -111,7 +111,7 @@ void SupportStaff_Movement::Update() {
   _distance = 1.5f;
   _TempPosition = transform()->position();
   _ComparePosition = ahead ? ahead->transform()->position() : current->transform()->position();
-  const bool arrived = FlatDistance(_TempPosition, _ComparePosition) <= _distance;
+  const bool arrived = StaffFlatDistance(_TempPosition, _ComparePosition) <= _distance;
   if (arrived && currentWaypointIndex == _WayPointLength - 1) {
     isMoving = false;
     if (agent) agent->SetStopped(true);
