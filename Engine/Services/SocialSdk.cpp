@@ -7,7 +7,7 @@ struct SdkState {
   int activations = 0;
   std::function<void(bool)> visibility;
 };
-SdkState& State() {
+SdkState& SocialState() {
   static SdkState s;
   return s;
 }
@@ -16,31 +16,31 @@ SdkState& State() {
 namespace SocialSdk {
 
 bool IsInitialized() {
-  return State().initialized;
+  return SocialState().initialized;
 }
 
 void Init(std::function<void()> onInit, std::function<void(bool isGameShown)> onHideUnity) {
-  SdkState& s = State();
+  SdkState& s = SocialState();
   s.initialized = true;
   s.visibility = std::move(onHideUnity);
   if (onInit) onInit();
 }
 
 void ActivateApp() {
-  ++State().activations;
+  ++SocialState().activations;
 }
 int activationCount() {
-  return State().activations;
+  return SocialState().activations;
 }
 
 void SetGameShown(bool shown) {
   // Copied first: the callback may belong to a component that re-initialises the SDK.
-  std::function<void(bool)> cb = State().visibility;
+  std::function<void(bool)> cb = SocialState().visibility;
   if (cb) cb(shown);
 }
 
 void Reset() {
-  State() = SdkState{};
+  SocialState() = SdkState{};
 }
 
 }  // namespace SocialSdk
