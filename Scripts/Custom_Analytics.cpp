@@ -11,7 +11,7 @@ WK_REGISTER(Custom_Analytics, Component) {}
 namespace {
 Custom_Analytics* g_Live = nullptr;  // the copy that serves the hub
 
-std::string Progression(int p) {
+std::string ProgressionName(int p) {
   return "Progression" + std::to_string(p);
 }
 }  // namespace
@@ -75,12 +75,12 @@ void Custom_Analytics::OnAuthorizationStatus(TrackingAuthorizationStatus status)
 }
 
 void Custom_Analytics::TutorialStart(int id) {
-  Analytics::NewProgressionEvent(ProgressionStatus::Start, Progression(id));
+  Analytics::NewProgressionEvent(ProgressionStatus::Start, ProgressionName(id));
   Analytics::NewDesignEvent("Tutorial:Start:" + std::to_string(GameData::Get_Progression()));
 }
 
 void Custom_Analytics::TutorialComplete(int id) {
-  Analytics::NewProgressionEvent(ProgressionStatus::Complete, Progression(GameData::Get_Progression()));
+  Analytics::NewProgressionEvent(ProgressionStatus::Complete, ProgressionName(GameData::Get_Progression()));
   Analytics::NewDesignEvent("Tutorial:Complete:" + std::to_string(id));
 }
 
@@ -89,7 +89,7 @@ void Custom_Analytics::LogString(std::string message) {
 }
 
 void Custom_Analytics::ProgressionEventForCage() {
-  const std::string name = Progression(GameData::Get_Progression());
+  const std::string name = ProgressionName(GameData::Get_Progression());
   Analytics::NewProgressionEvent(ProgressionStatus::Start, name);
   Analytics::NewProgressionEvent(ProgressionStatus::Complete, name);
 }

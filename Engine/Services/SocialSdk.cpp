@@ -7,7 +7,7 @@ struct SdkState {
   int activations = 0;
   std::function<void(bool)> visibility;
 };
-SdkState& Sdk() {
+SdkState& SocialState() {
   static SdkState s;
   return s;
 }
@@ -16,31 +16,31 @@ SdkState& Sdk() {
 namespace SocialSdk {
 
 bool IsInitialized() {
-  return Sdk().initialized;
+  return SocialState().initialized;
 }
 
 void Init(std::function<void()> onInit, std::function<void(bool isGameShown)> onHideUnity) {
-  SdkState& s = Sdk();
+  SdkState& s = SocialState();
   s.initialized = true;
   s.visibility = std::move(onHideUnity);
   if (onInit) onInit();
 }
 
 void ActivateApp() {
-  ++Sdk().activations;
+  ++SocialState().activations;
 }
 int activationCount() {
-  return Sdk().activations;
+  return SocialState().activations;
 }
 
 void SetGameShown(bool shown) {
   // Copied first: the callback may belong to a component that re-initialises the SDK.
-  std::function<void(bool)> cb = Sdk().visibility;
+  std::function<void(bool)> cb = SocialState().visibility;
   if (cb) cb(shown);
 }
 
 void Reset() {
-  Sdk() = SdkState{};
+  SocialState() = SdkState{};
 }
 
 }  // namespace SocialSdk

@@ -57,17 +57,17 @@ constexpr int kLastAdvancingStep = 7;
 constexpr int kLastSpawnStep = 3;  // the animal marker is wanted up to this saved step
 constexpr int kSpawnStopStep = 4;  // completing this step ends the animal marker's watch
 constexpr float kDialogueGrowTime = 0.5f;
-constexpr float kCameraSmoothTime = 0.25f;
+constexpr float kStepCameraSmoothTime = 0.25f;
 const Vec3 kAnimalArrowPosition(0, 3.65f, 0.11f);
 const Vec3 kAnimalArrowRotation(90, 0, 0);
 
-void SetActive(GameObject* o, bool on) {
+void SetActiveIfAny(GameObject* o, bool on) {
   if (o) o->SetActive(on);
 }
-void SetActive(const std::vector<GameObject*>& list, bool on) {
-  for (GameObject* o : list) SetActive(o, on);
+void SetActiveIfAny(const std::vector<GameObject*>& list, bool on) {
+  for (GameObject* o : list) SetActiveIfAny(o, on);
 }
-bool NameHas(const GameObject* o, const char* word) {
+bool NameContains(const GameObject* o, const char* word) {
   return o && o->name().find(word) != std::string::npos;
 }
 }  // namespace
@@ -118,20 +118,20 @@ void Tutorial_Manager::RemoveHandlers() {
 
 void Tutorial_Manager::DeactivateObjects(int T) {
   if (T < 2) {
-    SetActive(_RabbitCage, false);
-    SetActive(_CashCounter, false);
+    SetActiveIfAny(_RabbitCage, false);
+    SetActiveIfAny(_CashCounter, false);
   } else {
-    SetActive(_FirstTree, false);
-    if (T <= 3) SetActive(_CashCounter, false);
+    SetActiveIfAny(_FirstTree, false);
+    if (T <= 3) SetActiveIfAny(_CashCounter, false);
   }
   if (T <= 2) {
     SetDoorLocked(true);
-    SetActive(_ZebraCage, false);
+    SetActiveIfAny(_ZebraCage, false);
   } else {
     SetDoorLocked(false);
-    if (T <= 6) SetActive(_ZebraCage, false);
+    if (T <= 6) SetActiveIfAny(_ZebraCage, false);
   }
-  SetActive(_CasherArrow, T < 5);
+  SetActiveIfAny(_CasherArrow, T < 5);
 }
 
 void Tutorial_Manager::Start() {
@@ -140,7 +140,7 @@ void Tutorial_Manager::Start() {
   DeactivateObjects(T);
   if (max()) {
     SetGuideTarget(nullptr);
-    SetActive(_FirstTree, false);
+    SetActiveIfAny(_FirstTree, false);
     return;
   }
   SetGuideTarget(Targets[static_cast<size_t>(T)].Target);
@@ -151,10 +151,10 @@ void Tutorial_Manager::Start() {
 
 void Tutorial_Manager::UpdateUI() {
   if ((!_Enabled && !TempStop) || max()) return;
-  for (const Tutorial_Data& step : Targets) SetActive(step.Arrow, false);
+  for (const Tutorial_Data& step : Targets) SetActiveIfAny(step.Arrow, false);
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
   if (_Text) _Text->SetText(step.Message);
-  SetActive(step.Arrow, true);
+  SetActiveIfAny(step.Arrow, true);
   if (_Dialogue) {
     if (!_Dialogue->activeSelf()) _Dialogue->SetActive(true);
     Tween::Pause(_Dialogue->transform());
@@ -169,19 +169,19 @@ bool Tutorial_Manager::AvoidWrongMove(GameObject* obj) {
     case 0:
       return false;
     case 1:
-      return !NameHas(obj, "Tree");
+      return !NameContains(obj, "Tree");
     case 2:
-      return !NameHas(obj, "Locked");
+      return !NameContains(obj, "Locked");
     case 3:
-      return !NameHas(obj, "Character");
+      return !NameContains(obj, "Character");
     case 4:
       return !obj || obj->CompareTag(Tags::Player);
     case 5:
-      return !NameHas(obj, "Locked");
+      return !NameContains(obj, "Locked");
     case 6:
-      return !NameHas(obj, "Cash Counter");
+      return !NameContains(obj, "Cash Counter");
     case 7:
-      return !NameHas(obj, "Locked");
+      return !NameContains(obj, "Locked");
     default:
       return true;
   }
@@ -190,7 +190,7 @@ bool Tutorial_Manager::AvoidWrongMove(GameObject* obj) {
 void Tutorial_Manager::UnLocked(GameObject* obj) {
   if ((!_Enabled && !TempStop) || max() || AvoidWrongMove(obj)) return;
   const int a = CurrentStep();
-  SetActive(Targets[static_cast<size_t>(a)].ObjsToHide, false);
+  SetActiveIfAny(Targets[static_cast<size_t>(a)].ObjsToHide, false);
   Static_Events::Analytics.TutorialComplete(a);
   if (a <= kLastAdvancingStep) {
     {
@@ -199,7 +199,7 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
       GameData::Set_Tutorial(a + 1);
       GameData::Set_Progression(a + 1);
     }
-    if (a == 1) SetActive(_FirstTree, false);
+    if (a == 1) SetActiveIfAny(_FirstTree, false);
     if (a == 2) SetDoorLocked(false);
     if (a == kSpawnStopStep) {
       if (_SpawnHandlerAdded)
@@ -220,7 +220,7 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
   } else {
     const Tutorial_Data& next = Targets[static_cast<size_t>(CurrentStep())];
     SetTimer(next.Delay);
-    SetActive(next.ObjsToHide, false);
+    SetActiveIfAny(next.ObjsToHide, false);
     Static_Events::Analytics.TutorialStart(CurrentStep());
   }
   if (_GameSetting && _GameSetting->SoundsData)
@@ -233,9 +233,9 @@ void Tutorial_Manager::Timer_Complete() {
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
   SetGuideTarget(step.Target);
   UpdateUI();
-  SetActive(step.ObjsToShow, true);
+  SetActiveIfAny(step.ObjsToShow, true);
   if (_CameraFollow && step.PlayCameraAnimation && step.CameraTarget)
-    _CameraFollow->SetTargetAndReturnToDefault(step.CameraTarget->transform(), kCameraSmoothTime);
+    _CameraFollow->SetTargetAndReturnToDefault(step.CameraTarget->transform(), kStepCameraSmoothTime);
 }
 
 void Tutorial_Manager::AnimalSpawn(GameObject* animal) {

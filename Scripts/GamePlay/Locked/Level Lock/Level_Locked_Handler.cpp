@@ -25,7 +25,7 @@ WK_REGISTER(Level_Locked_Handler, Timer_Update) {
 }
 
 namespace {
-constexpr float kCameraSmoothTime = 1.0f;
+constexpr float kGateCameraSmoothTime = 1.0f;
 constexpr float kReachDelay = 1.5f;    // level-up to the camera's flight
 constexpr float kSequenceTime = 5.0f;  // the camera's visit
 constexpr float kDoorDelay = 3.0f;     // camera's flight to the doors opening
@@ -64,7 +64,7 @@ void Level_Locked_Handler::AreaUnocked(bool value) {
     return;
   }
   if (cameraFollow && !_LevelLockUI_List.empty() && _LevelLockUI_List.front())
-    cameraFollow->SetTarget(_LevelLockUI_List.front()->transform(), kCameraSmoothTime);
+    cameraFollow->SetTarget(_LevelLockUI_List.front()->transform(), kGateCameraSmoothTime);
   SetTimer(kSequenceTime);
   if (_GameSetting && _GameSetting->SoundsData)
     _GameSetting->SoundsData->Play_UnlockLevelAreaSound(_AudioSource);
