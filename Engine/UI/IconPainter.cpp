@@ -30,17 +30,25 @@ bool Numbers(const Json& v, size_t n, float* out) {
   return true;
 }
 
-Color ReadColor(const Json& v) {
+// "#rrggbb", "#rrggbbaa" or [r, g, b(, a)]; anything else is an authoring error, named here.
+std::string ReadColor(const Json& v, Color* out) {
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
-    if (s.size() == 7 || s.size() == 9) {
+    const bool hexDigits =
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && hexDigits) {
       auto hex = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
-      return Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
+      *out = Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
+      return "";
     }
-  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+    return "colour \"" + s + "\" is not #rrggbb or #rrggbbaa";
   }
-  return Color(1, 1, 1, 1);
+  float c[4] = {0, 0, 0, 1};
+  if (v.is_array() && (Numbers(v, 3, c) || Numbers(v, 4, c))) {
+    *out = Color(c[0], c[1], c[2], c[3]);
+    return "";
+  }
+  return "a colour must be \"#rrggbb\", \"#rrggbbaa\" or 3 or 4 numbers";
 }
 
 }  // namespace
@@ -196,7 +204,12 @@ std::string IconPainter::Paint(const Json& shapes, float outline, const Color& o
       }
   }
   for (const Json& s : shapes) {
-    std::string err = PaintShape(s, 0.0f, s.contains("color") ? ReadColor(s["color"]) : Color(1, 1, 1, 1));
+    Color color(1, 1, 1, 1);
+    if (s.is_object() && s.contains("color")) {
+      std::string err = ReadColor(s["color"], &color);
+      if (!err.empty()) return err;
+    }
+    std::string err = PaintShape(s, 0.0f, color);
     if (!err.empty()) return err;
   }
   return "";

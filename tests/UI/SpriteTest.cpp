@@ -54,6 +54,11 @@ TEST(SpriteTest, BadShapesAreLoadErrorsNamingTheField) {
       R"({"size": [16, 16], "shapes": [{"glyph": "$", "at": [8, 8]}]})",
       R"({"size": [16, 16], "shapes": [{"blob": [1, 2, 3]}]})",
       R"({"size": [16, 16], "shapes": {"circle": [8, 8, 4]}})",
+      // Colours that are not hex digits or numbers once escaped the loader and killed the game.
+      R"({"size": [16, 16], "shapes": [{"circle": [8, 8, 4], "color": "#zzzzzz"}]})",
+      R"({"size": [16, 16], "shapes": [{"circle": [8, 8, 4], "color": "#2eid32"}]})",
+      R"({"size": [16, 16], "shapes": [{"circle": [8, 8, 4], "color": [1, "x", 0]}]})",
+      R"({"size": [16, 16], "shapes": [{"circle": [8, 8, 4], "color": "red"}]})",
   };
   const std::string root =
       std::string(std::getenv("WK_TEST_TMP") ? std::getenv("WK_TEST_TMP") : "/tmp") + "/sprite-content";
