@@ -8,6 +8,7 @@
 #include "GamePlay/Level/Level_Xp_Data_ScriptableObject.h"
 #include "GamePlay/Level/Level_Xp_Manager.h"
 #include "GamePlay/Locked/Level Lock/LevelLockUI.h"
+#include "GamePlay/Door_System_Manager.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GameSetting_ScriptableObject.h"
 #include "ProgressFixture.h"
@@ -167,6 +168,9 @@ TEST_F(ProgressTest, LevelGateOpensWithItsSequenceOnTheLevelUpThatReachesIt) {
   ASSERT_TRUE(gate && follow && dialogue);
   GameObject* barrier = gate->_UnlockObjects.at(0);
   GameObject* sign = gate->_LevelLockUI_List.at(0)->gameObject();
+  Door_System_Manager* door = gate->_Doors.at(0);
+  ASSERT_NE(door, nullptr);
+  EXPECT_TRUE(door->Locked) << "the gate's door is held shut below the level";
   Transform* keeper = follow->defaultTarget;
   EXPECT_TRUE(barrier->activeInHierarchy());
   EXPECT_TRUE(sign->activeInHierarchy());
@@ -187,11 +191,15 @@ TEST_F(ProgressTest, LevelGateOpensWithItsSequenceOnTheLevelUpThatReachesIt) {
   Seconds(2.6f);  // 4.2 s
   EXPECT_NEAR(barrier->transform()->localScale().x, 0.0f, 1e-4f) << "the crates have shrunk away";
   EXPECT_FALSE(gate->_UnlockParticle->activeSelf());
+  EXPECT_FALSE(door->open);
   Seconds(0.4f);  // 4.6 s
   EXPECT_TRUE(gate->_UnlockParticle->activeSelf()) << "the gate opens with its effect";
+  EXPECT_TRUE(door->open) << "the doors swing open with the effect";
+  EXPECT_FALSE(door->Locked);
   EXPECT_FALSE(dialogue->_Dialogue->activeSelf());
   Seconds(2.0f);  // 6.6 s
   EXPECT_EQ(follow->target, keeper) << "the camera is back on the keeper";
+  EXPECT_FALSE(door->open) << "the doors close with the dialogue";
   EXPECT_FALSE(barrier->activeInHierarchy());
   ASSERT_TRUE(dialogue->_Dialogue->activeSelf()) << "the level dialogue announces the meadow";
   EXPECT_EQ(dialogue->_LevelText->text, "2");
@@ -222,6 +230,8 @@ TEST_F(ProgressTest, LevelGateStateAtTheStartOfARun) {
     ASSERT_TRUE(gate && follow);
     EXPECT_EQ(gate->_UnlockObjects.at(0)->activeInHierarchy(), !c.open);
     EXPECT_EQ(gate->_LevelLockUI_List.at(0)->gameObject()->activeInHierarchy(), !c.open);
+    ASSERT_FALSE(gate->_Doors.empty());
+    EXPECT_EQ(gate->_Doors.at(0)->Locked, !c.open) << "the door is locked only below the level";
     Seconds(7);
     EXPECT_EQ(follow->target, follow->defaultTarget) << "an area opened in an earlier run opens silently";
     EXPECT_FALSE(First<Level_XP_UI_Manager>()->_Dialogue->activeSelf());

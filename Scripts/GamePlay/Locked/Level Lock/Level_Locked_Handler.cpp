@@ -6,6 +6,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Sprite.h"
 #include "GameData/GameData.h"
+#include "GamePlay/Door_System_Manager.h"
 #include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Locked/Level Lock/LevelLockUI.h"
 #include "GameSetting_ScriptableObject.h"
@@ -13,6 +14,7 @@
 #include "Static_Events.h"
 
 WK_REGISTER(Level_Locked_Handler, Timer_Update) {
+  t.Field("_Doors", &Level_Locked_Handler::_Doors);
   t.Field("_UnlockObjects", &Level_Locked_Handler::_UnlockObjects);
   t.Field("_UnlockLevel", &Level_Locked_Handler::_UnlockLevel);
   t.Field("_LevelLockUI_List", &Level_Locked_Handler::_LevelLockUI_List);
@@ -51,6 +53,8 @@ void Level_Locked_Handler::Start() {
 
 bool Level_Locked_Handler::CheckUnlock() {
   const int level = GameData::Get_Level();
+  for (Door_System_Manager* door : _Doors)
+    if (door) door->Locked = level < _UnlockLevel;
   if (level < _UnlockLevel) return false;
   for (GameObject* barrier : _UnlockObjects)
     if (barrier) barrier->SetActive(false);
@@ -95,6 +99,8 @@ void Level_Locked_Handler::Timer_Complete() {
   if (cameraFollow) cameraFollow->SetDefaultTarget();
   TurnOffEverything();
   Static_Events::Level.Level_Xp.UI.Update(_LevelUnLockSprite, _Name, GameData::Get_Level());
+  for (Door_System_Manager* door : _Doors)
+    if (door) door->CloseDoor();
 }
 
 void Level_Locked_Handler::TurnOffEverything() {
@@ -105,5 +111,7 @@ void Level_Locked_Handler::TurnOffEverything() {
 }
 
 void Level_Locked_Handler::DoorOpenIt() {
+  for (Door_System_Manager* door : _Doors)
+    if (door) door->OpenDoor(true);
   if (_UnlockParticle) _UnlockParticle->SetActive(true);
 }

@@ -12,6 +12,7 @@
 
 class AudioSource;
 class CameraFollow;
+class Door_System_Manager;
 class GameSetting_ScriptableObject;
 class LevelLockUI;
 class Sprite;
@@ -33,6 +34,7 @@ class Level_Locked_Handler : public Timer_Update {
   void TurnOffEverything();
   void DoorOpenIt();
 
+  std::vector<Door_System_Manager*> _Doors;  // held shut until the level is reached
   std::vector<GameObject*> _UnlockObjects;
   int _UnlockLevel = 2;
   std::vector<LevelLockUI*> _LevelLockUI_List;
