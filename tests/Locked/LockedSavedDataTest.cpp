@@ -50,6 +50,10 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
       {"opened lock, record re-locked",
        R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":40.0}],"Locked":true})", true, true, false, 0, 50},
       {"unopened lock, record torn", "garbage", false, false, true, 6, 10},
+      // Open with its prices missing: nothing says they were paid, so they are owed in full.
+      {"open with no prices", R"({"_Array":[],"Locked":false})", false, false, true, 6, 10},
+      {"open with another currency's price",
+       R"({"_Array":[{"_CurrencyId":3,"_RemainingPrice":0.0}],"Locked":false})", false, false, true, 6, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,7 @@ void Locked_Data_ScriptableObject::Initialiation() {
   const bool opened = GameData::LockedData.Get_Opened(_Id);
   if (GameData::LockedData.HasKey_LockedData(_Id)) {
     Looked_Data = GameData::LockedData.Get_LockedData(_Id);
-    bool changed = Rematch();
+    bool changed = Rematch(opened);
     changed |= Reconcile(opened);
     if (changed) Save();
     // Records saved open before the opened note existed get it now.
@@ -80,7 +80,7 @@ bool Locked_Data_ScriptableObject::OpenIfPaid() {
   return true;
 }
 
-bool Locked_Data_ScriptableObject::Rematch() {
+bool Locked_Data_ScriptableObject::Rematch(bool opened) {
   std::vector<::Looked_Data>& saved = Looked_Data._Array;
   auto idOf = [](const Looked_Data_Inspector& e) { return e.Pub_CurrencyData ? e.Pub_CurrencyData->Id : 0; };
   bool aligned = saved.size() == Pub_Data.size();
@@ -88,13 +88,14 @@ bool Locked_Data_ScriptableObject::Rematch() {
   if (aligned) return false;
 
   // Each saved entry is used once; an authored price without a saved entry starts in full,
-  // unless the lock was already saved open.
+  // unless the lock is known to have been bought open. A record that only says "open" proves
+  // nothing: damaged, it would hand the lock over for free.
   std::vector<::Looked_Data> rebuilt;
   std::vector<bool> used(saved.size(), false);
   for (const Looked_Data_Inspector& entry : Pub_Data) {
     ::Looked_Data d;
     d._CurrencyId = idOf(entry);
-    d._RemainingPrice = Looked_Data.Locked ? entry.Pub_Price : 0;
+    d._RemainingPrice = opened ? 0 : std::max(0.0, entry.Pub_Price);
     for (size_t j = 0; j < saved.size(); ++j) {
       if (!used[j] && saved[j]._CurrencyId == d._CurrencyId) {
         used[j] = true;

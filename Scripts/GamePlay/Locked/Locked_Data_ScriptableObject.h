@@ -44,7 +44,7 @@ class Locked_Data_ScriptableObject : public ScriptableObject {
   void Save() const;
   // A saved record whose entries no longer line up with the authored prices (prices added
   // or reordered since it was written) is re-matched by currency id.
-  bool Rematch();
+  bool Rematch(bool opened);
   // Makes a saved record agree with the authored prices and with the opened note; reports
   // what it had to mend as damaged data. Never charges again for what was paid, never opens
   // what is still owed.
