@@ -68,6 +68,10 @@ TEST(AuthoredContentTest, TuningValuesOutsideTheirRangeAreContentErrors) {
       {"Scenes/S.scene.json",
        R"({"objects": [{"id": "keeper", "components": [{"type": "Character_Movement", "moveSpeed": -5}]}]})",
        "object 'keeper': field 'Character_Movement.moveSpeed': must be at least 0"},
+      // A negative starting pile would be saved as the counter's first, negative, sum.
+      {"Scenes/S.scene.json",
+       R"({"objects": [{"id": "counter", "components": [{"type": "Environment_Cash_Counter", "_StartingCash": -300}]}]})",
+       "object 'counter': field 'Environment_Cash_Counter._StartingCash': must be at least 0 (is -300)"},
   };
   for (const Case& c : cases) {
     std::ofstream(root + "/" + c.file) << c.text;

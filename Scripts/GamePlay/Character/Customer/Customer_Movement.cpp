@@ -15,7 +15,7 @@
 
 WK_REGISTER(Customer_Movement, Component) {
   t.Field("agent", &Customer_Movement::agent);
-  t.Field("pathUpdateDelay", &Customer_Movement::pathUpdateDelay);
+  t.Field("pathUpdateDelay", &Customer_Movement::pathUpdateDelay).Min(0);
   t.Field("_CustomerCommunicator", &Customer_Movement::_CustomerCommunicator);
   t.Field("_TargetLocation", &Customer_Movement::_TargetLocation);
 }

@@ -13,7 +13,7 @@
 
 WK_REGISTER(SupportStaff_Movement, Component) {
   t.Field("agent", &SupportStaff_Movement::agent);
-  t.Field("pathUpdateDelay", &SupportStaff_Movement::pathUpdateDelay);
+  t.Field("pathUpdateDelay", &SupportStaff_Movement::pathUpdateDelay).Min(0);
   t.Field("_SupportStaffCommunicator", &SupportStaff_Movement::_SupportStaffCommunicator);
   t.Field("_TargetLocation", &SupportStaff_Movement::_TargetLocation);
   t.Field("isMoving", &SupportStaff_Movement::isMoving);
