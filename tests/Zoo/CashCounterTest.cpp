@@ -153,6 +153,15 @@ TEST_F(CashCounterTest, CollectingThePileMovesExactlyItsValueIntoTheWallet) {
   counter->End(HappyCustomer(1));
   ASSERT_NE(Pile(), nullptr) << "the next payment starts a new pile";
   EXPECT_EQ(SavedSum(), rabbit->_Prices.at(0));
+  EXPECT_EQ(Pile(), pile) << "the collected pile came back from the pool";
+
+  // A day of payments and collections keeps reusing that one pile instead of growing the pool.
+  for (int day = 0; day < 20; ++day) {
+    Pile()->_Trigger_Enter->Trigger_Enter_Event(keeper);
+    Step(3.0f);
+    counter->End(HappyCustomer(1));
+    ASSERT_EQ(Pile(), pile) << "collection " << day;
+  }
 }
 
 TEST_F(CashCounterTest, UncollectedMoneyIsThereAfterARestartAndTheStartingCashOnlyOnce) {

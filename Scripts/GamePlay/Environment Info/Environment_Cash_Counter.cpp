@@ -144,6 +144,10 @@ void Environment_Cash_Counter::CreateCash(double value, bool m_SaveData) {
     SaveData();
   }
   if (!_PileOfCash) {
+    if (_CollectedPile) {
+      Static_Events::Currency.Cash.PileOfCash.Release(_CollectedPile);
+      _CollectedPile = nullptr;
+    }
     _PileOfCash = Static_Events::Currency.Cash.PileOfCash.Get_PileOfCash();
     if (!_PileOfCash) return;  // no pile service: the money stays saved for the next start
     Transform* t = _PileOfCash->transform();
@@ -167,6 +171,7 @@ void Environment_Cash_Counter::RemoveCash(double value) {
     SaveData();
     if (value > 0) Static_Events::Currency.Cash.AddCash(value);
   }
+  _CollectedPile = _PileOfCash;
   _PileOfCash = nullptr;
 }
 

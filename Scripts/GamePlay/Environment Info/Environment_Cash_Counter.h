@@ -56,6 +56,9 @@ class Environment_Cash_Counter : public Component {
   Environment_Cash_Counter_SaveData _SaveData;
   GameObject* _Cordinator = nullptr;
   Pile_Of_Cash* _PileOfCash = nullptr;
+  // The pile last collected: it goes back to the pile pool when the next pile is needed (its
+  // notes have long left it by then), so a day of collections reuses one pile.
+  Pile_Of_Cash* _CollectedPile = nullptr;
   GameObject* _PileOfCash_Position = nullptr;
   AudioSource* _AudioSource = nullptr;
   GameSetting_ScriptableObject* _GameSetting = nullptr;
