@@ -12,6 +12,7 @@
 #include "Engine/Services/Vibration.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "GamePlay/UI/Settings_Panel.h"
 #include "TestUtil.h"
@@ -89,6 +90,7 @@ TEST(SettingsPanelTest, EachSwitchSavesItsKeyAndActsAtOnce) {
     std::function<bool(SettingsScene&)> effectOn;
     bool startsOn;
   };
+  ASSERT_NE(s.panel()->onColor, s.panel()->offColor);
   const Case cases[] = {
       {"Sound_Switch", Settings_Panel::SoundKey(), &Settings_Panel::_SoundText,
        [](SettingsScene& sc) { return sc.volume() > 0.0f; }, true},
@@ -107,6 +109,9 @@ TEST(SettingsPanelTest, EachSwitchSavesItsKeyAndActsAtOnce) {
     EXPECT_EQ(s.store->GetInt(c.key, -1), c.startsOn ? 0 : 1);
     EXPECT_EQ(c.effectOn(s), !c.startsOn);
     EXPECT_EQ((s.panel()->*c.label)->GetText(), c.startsOn ? "OFF" : "ON");
+    const Image* back = (s.panel()->*c.label)->transform()->parent()->gameObject()->GetComponent<Image>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetColor(), c.startsOn ? s.panel()->offColor : s.panel()->onColor);
     b->Click();
     EXPECT_EQ(s.store->GetInt(c.key, -1), c.startsOn ? 1 : 0);
     EXPECT_EQ(c.effectOn(s), c.startsOn);

@@ -5,6 +5,7 @@
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "GamePlay/GamePlay_Manager.h"
 
@@ -13,6 +14,11 @@ WK_REGISTER(Settings_Panel, Component) {
   t.Field("_SoundText", &Settings_Panel::_SoundText);
   t.Field("_VibrationText", &Settings_Panel::_VibrationText);
   t.Field("_FpsText", &Settings_Panel::_FpsText);
+  t.Field("_SoundSwitch", &Settings_Panel::_SoundSwitch);
+  t.Field("_VibrationSwitch", &Settings_Panel::_VibrationSwitch);
+  t.Field("_FpsSwitch", &Settings_Panel::_FpsSwitch);
+  t.Field("onColor", &Settings_Panel::onColor);
+  t.Field("offColor", &Settings_Panel::offColor);
   t.Field("_Fps", &Settings_Panel::_Fps);
   t.Field("_GamePlay_Manager", &Settings_Panel::_GamePlay_Manager);
   t.Operation("Open", &Settings_Panel::Open);
@@ -37,8 +43,9 @@ bool SettingsPanel_Flip(const std::string& key, bool defaultOn) {
   return on;
 }
 
-void SettingsPanel_Label(Text* text, bool on) {
+void SettingsPanel_Label(Text* text, Image* back, bool on, const Color& onColor, const Color& offColor) {
   if (text) text->SetText(on ? "ON" : "OFF");
+  if (back) back->SetColor(on ? onColor : offColor);
 }
 }  // namespace
 
@@ -74,9 +81,9 @@ void Settings_Panel::Apply() {
   const bool fps = FpsOn();
   world()->Service<AudioSystem>().SetMasterVolume(sound ? 1.0f : 0.0f);
   if (_Fps) _Fps->SetActive(fps);
-  SettingsPanel_Label(_SoundText, sound);
-  SettingsPanel_Label(_VibrationText, VibrationOn());
-  SettingsPanel_Label(_FpsText, fps);
+  SettingsPanel_Label(_SoundText, _SoundSwitch, sound, onColor, offColor);
+  SettingsPanel_Label(_VibrationText, _VibrationSwitch, VibrationOn(), onColor, offColor);
+  SettingsPanel_Label(_FpsText, _FpsSwitch, fps, onColor, offColor);
 }
 
 void Settings_Panel::Open() {

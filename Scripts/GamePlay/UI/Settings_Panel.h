@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "Engine/Core/Color.h"
 #include "Engine/Core/Component.h"
 
 class GamePlay_Manager;
+class Image;
 class Text;
 
 class Settings_Panel : public Component {
@@ -35,6 +37,12 @@ class Settings_Panel : public Component {
   Text* _SoundText = nullptr;
   Text* _VibrationText = nullptr;
   Text* _FpsText = nullptr;
+  // The switches' backgrounds, tinted onColor or offColor.
+  Image* _SoundSwitch = nullptr;
+  Image* _VibrationSwitch = nullptr;
+  Image* _FpsSwitch = nullptr;
+  Color onColor{1, 1, 1, 1};
+  Color offColor{1, 1, 1, 1};
   GameObject* _Fps = nullptr;  // the frame-rate overlay's object
   GamePlay_Manager* _GamePlay_Manager = nullptr;
 
