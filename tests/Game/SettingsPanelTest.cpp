@@ -8,11 +8,14 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Services/Vibration.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/Joystick.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "GamePlay/UI/Settings_Panel.h"
 #include "TestUtil.h"
@@ -68,6 +71,40 @@ TEST(SettingsPanelTest, GearOpensThePanelAndCloseHidesIt) {
   EXPECT_TRUE(panel->isOpen());
   s.button("Close_Button")->Click();
   EXPECT_FALSE(panel->isOpen());
+}
+
+TEST(SettingsPanelTest, ATapOnTheGearOpensThePanelWithoutSteering) {
+  Input::SetScreenSize(540, 960);
+  SettingsScene s(ScratchPath("settings_tap.db"));
+  const Rect gear = s.world.Find("Settings_Button")->GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 at(gear.x + gear.width / 2, gear.y + gear.height / 2);
+  Joystick* stick = s.world.Find("Joystick")->GetComponent<Joystick>();
+  Input::BeginFrame();
+  Input::FeedTouch(1, 0, at);
+  s.world.Step(1 / 60.f);
+  EXPECT_FALSE(stick->isHeld()) << "the press belongs to the gear";
+  Input::BeginFrame();
+  Input::FeedTouch(1, 3, at);
+  s.world.Step(1 / 60.f);
+  EXPECT_TRUE(s.panel()->isOpen());
+
+  // With the panel open, a press beside the card does not walk the keeper.
+  Input::BeginFrame();
+  Input::FeedTouch(2, 0, Vec2(270, 60));
+  s.world.Step(1 / 60.f);
+  EXPECT_FALSE(stick->isHeld());
+  Input::BeginFrame();
+  Input::FeedTouch(2, 3, Vec2(270, 60));
+  s.world.Step(1 / 60.f);
+  EXPECT_TRUE(s.panel()->isOpen());
+  s.panel()->Close();
+  Input::BeginFrame();
+  Input::FeedTouch(3, 0, Vec2(270, 60));
+  s.world.Step(1 / 60.f);
+  EXPECT_TRUE(stick->isHeld()) << "closed, the same press steers";
+  Input::BeginFrame();
+  Input::FeedTouch(3, 3, Vec2(270, 60));
+  s.world.Step(1 / 60.f);
 }
 
 TEST(SettingsPanelTest, DefaultsAreSoundAndVibrationOnOverlayOff) {
