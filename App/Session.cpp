@@ -13,6 +13,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Platform/GameWindow.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Services/Analytics.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -66,7 +67,7 @@ Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
   saveNotice_.reset();
-  world_.reset();  // components may still save while they are torn down
+  world_.reset();               // components may still save while they are torn down
   Analytics::SetSink(nullptr);  // writes what is still queued
   if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
   store_.reset();
@@ -162,9 +163,10 @@ std::string Session::Summary() const {
   if (store_->saveFailing()) j["save_failed"] = store_->lastSaveError();
   if (bot_) {
     const AutoplayStats& b = bot_->stats();
-    j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited}, {"locks", b.locksVisited},
-                {"upgrade_taps", b.upgradeTaps}, {"detours", b.detours},
-                {"animals_chased", b.animalsChased}, {"shots", b.shots}, {"dodges", b.dodges}};
+    j["bot"] = {{"props", b.propsVisited}, {"piles", b.pilesVisited},
+                {"locks", b.locksVisited}, {"upgrade_taps", b.upgradeTaps},
+                {"detours", b.detours},    {"animals_chased", b.animalsChased},
+                {"shots", b.shots},        {"dodges", b.dodges}};
   }
   // Stored text is not always UTF-8; it must not stop the summary.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -208,7 +210,15 @@ int Session::RunHeadless() {
 int Session::Run() {
   if (!options_.headless && HasDisplay()) {
     world_->Service<AudioSystem>().OpenMixer();
+    // With the display gone nothing else can be torn down safely: close the store (merging its
+    // log) and let the process end.
+    GameWindow::SetConnectionLostHook([this] {
+      Analytics::SetSink(nullptr);
+      if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
+      store_.reset();
+    });
     const int rc = RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
+    GameWindow::SetConnectionLostHook(nullptr);
     if (rc == 0 && store_->saveFailing()) {
       std::fprintf(stderr, "wildkeeper: progress of this run could not be saved to %s (%s)\n",
                    store_->path().c_str(), store_->lastSaveError().c_str());

@@ -45,7 +45,7 @@ uint32_t AudioSystem::Start(const AudioSource* source, const AudioClip* clip, fl
   const uint32_t id = backend_->Play(clip, volume * master_, loop);
   if (id && source) {
     if (voices_.size() >= kVoiceTable) DropFinished();
-    voices_.push_back({id, source, scale});
+    voices_.push_back({id, source, scale, volume});
   }
   return id;
 }
@@ -73,8 +73,23 @@ void AudioSystem::StopAll(const AudioSource* source) {
 }
 
 void AudioSystem::Relevel(const AudioSource* source, float gain) {
+  for (Voice& v : voices_)
+    if (v.source == source) {
+      v.level = gain * v.scale;
+      backend_->SetVolume(v.id, v.level * master_);
+    }
+}
+
+void AudioSystem::SetMasterVolume(float v) {
+  master_ = v;
+  for (const Voice& voice : voices_) backend_->SetVolume(voice.id, voice.level * master_);
+}
+
+float AudioSystem::loudestOutput() const {
+  float loudest = 0;
   for (const Voice& v : voices_)
-    if (v.source == source) backend_->SetVolume(v.id, gain * v.scale * master_);
+    if (backend_->IsPlaying(v.id)) loudest = std::max(loudest, v.level * master_);
+  return loudest;
 }
 
 int AudioSystem::playingCount(const AudioSource* source) const {

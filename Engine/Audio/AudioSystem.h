@@ -39,14 +39,18 @@ class AudioSystem : public EngineSystem {
   // Switches to SDL2_mixer output; stays silent (and says so) when no device opens.
   bool OpenMixer();
   bool usingMixer() const { return mixer_; }
-  // Scales every voice, like a listener volume.
-  void SetMasterVolume(float v) { master_ = v; }
+  // Scales every voice, like a listener volume; voices already playing change at once.
+  void SetMasterVolume(float v);
   float masterVolume() const { return master_; }
 
   // Plays seen since the last ClearPlayed, oldest first (the oldest are dropped past a few
   // thousand).
   const std::vector<PlayRecord>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
+
+  // The highest volume the output was last given for a voice that sources started and that
+  // plays now (0 when none plays).
+  float loudestOutput() const;
 
   // Voices that sources started and that play now: all of them, or those of `source`.
   int playingCount(const AudioSource* source = nullptr) const;
@@ -72,6 +76,7 @@ class AudioSystem : public EngineSystem {
     uint32_t id;
     const AudioSource* source;
     float scale;
+    float level;  // the volume before the master volume
   };
   void DropFinished();
 

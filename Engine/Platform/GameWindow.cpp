@@ -4,14 +4,71 @@
 #include <chrono>
 #include <thread>
 
+#include <X11/Xlib.h>
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
 
 GameWindow* GameWindow::current_ = nullptr;
 
-GameWindow::~GameWindow() { Close(); }
+namespace {
+// The X side of a window that the server or another client can destroy under us. Xlib's own
+// handlers exit with code 1 on the first error about it, or when the connection goes.
+unsigned long gameWindow_xWindow = 0;
+bool gameWindow_destroyed = false;
+XErrorHandler gameWindow_prevXError = nullptr;
+std::function<void()>& GameWindow_LostHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+int GameWindow_OnXError(Display* display, XErrorEvent* e) {
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && gameWindow_xWindow &&
+      e->resourceid == gameWindow_xWindow) {
+    gameWindow_destroyed = true;  // the pump ends the run
+    return 0;
+  }
+  return gameWindow_prevXError ? gameWindow_prevXError(display, e) : 0;
+}
+
+int GameWindow_OnXConnectionLost(Display*) {
+  Log::Info("GameWindow: the display connection was lost; closing");
+  if (GameWindow_LostHook()) GameWindow_LostHook()();
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+void GameWindow_WatchX11(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  gameWindow_xWindow = info.info.x11.window;
+  gameWindow_destroyed = false;
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    gameWindow_prevXError = XSetErrorHandler(GameWindow_OnXError);
+    XSetIOErrorHandler(GameWindow_OnXConnectionLost);
+  }
+}
+}  // namespace
+
+void GameWindow::SetConnectionLostHook(std::function<void()> hook) {
+  GameWindow_LostHook() = std::move(hook);
+}
+
+GameWindow::~GameWindow() {
+  Close();
+}
 
 bool GameWindow::Open(const char* title, int width, int height, bool offscreen) {
   if (window_) return true;
@@ -50,6 +107,7 @@ bool GameWindow::Open(const char* title, int width, int height, bool offscreen) 
   paused_ = false;
   visible_ = true;
   quit_ = false;
+  if (!offscreen) GameWindow_WatchX11(window_);
   RefreshSize();
   lastFrame_ = SDL_GetPerformanceCounter();
   return true;
@@ -78,13 +136,19 @@ void GameWindow::RefreshSize() {
 bool GameWindow::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (gameWindow_destroyed && !quit_) {
+    Log::Info("GameWindow: the window was destroyed from outside; closing");
+    quit_ = true;
+  }
   return !quit_;
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
   // Window points to drawable pixels, flipped so y grows upwards.
-  const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
-  const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+  const float sx =
+      windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+  const float sy =
+      windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
   auto pixels = [&](int x, int y) {
     return Vec2(static_cast<float>(x) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy);
   };

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct SDL_Window;
 union SDL_Event;
@@ -29,8 +30,12 @@ class GameWindow {
   // The window whose context is current, or nullptr.
   static GameWindow* Current() { return current_; }
 
-  // Handles every pending event. False once the user asked to quit.
+  // Handles every pending event. False once the user asked to quit or the window was destroyed
+  // from outside (by the X server or another client).
   bool PumpEvents();
+  // Runs when the connection to the X server is lost, just before the process exits with 0:
+  // nothing can be drawn any more, so it only puts away what must not be lost.
+  static void SetConnectionLostHook(std::function<void()> hook);
   // Shows the frame drawn into the default framebuffer.
   void Present();
   // Sleeps until 1/targetFps after the previous frame start (no wait for targetFps <= 0) and

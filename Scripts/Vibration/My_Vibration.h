@@ -1,4 +1,4 @@
-// Asks the device to vibrate. Nothing in the game calls it yet; it is ready for haptic feedback.
+// Asks the device to vibrate, unless the player switched vibration off in the settings.
 #pragma once
 
 #include <cstdint>

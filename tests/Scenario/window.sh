@@ -28,3 +28,33 @@ out=$(SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
 echo "$out"
 [ $rc -eq 2 ] || { echo "FAIL: exit $rc after a content error in a window"; exit 1; }
 grep -q "content error: .*Scenes/GamePlay.scene.json: malformed JSON" <<<"$out"
+
+# The window taken away from outside (destroyed by another client, or the X connection killed)
+# ends the run with exit 0 and a closed store: its write-ahead log merged and removed.
+if command -v xdotool > /dev/null && command -v xkill > /dev/null; then
+  cat > "$dir/outside.sh" <<'INNER'
+#!/usr/bin/env bash
+exe=$1; save=$2; how=$3
+"$exe" --seconds 60 --save "$save" &
+pid=$!
+id=""
+for _ in $(seq 1 100); do
+  id=$(xdotool search --name Wildkeeper 2>/dev/null | head -1) && [ -n "$id" ] && break
+  sleep 0.1
+done
+sleep 2
+if [ "$how" = destroy ]; then xdotool windowclose "$id"; else xkill -id "$id" > /dev/null; fi
+rc=0; wait $pid || rc=$?
+exit $rc
+INNER
+  chmod +x "$dir/outside.sh"
+  for how in destroy kill; do
+    rc=0
+    out=$(SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
+          "$dir/outside.sh" "$exe" "$dir/$how.db" "$how" 2>&1) || rc=$?
+    echo "$out"
+    [ $rc -eq 0 ] || { echo "FAIL: exit $rc after the window was taken away ($how)"; exit 1; }
+    [ -s "$dir/$how.db" ] || { echo "FAIL: no store after $how"; exit 1; }
+    [ ! -e "$dir/$how.db-wal" ] || { echo "FAIL: the store was not closed after $how"; exit 1; }
+  done
+fi
