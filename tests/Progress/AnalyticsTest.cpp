@@ -179,8 +179,8 @@ TEST_F(ProgressTest, RunOptionChoosesTheFile) {
 }
 
 // A failure inside the analytics handling of an opening is logged; the lock opens all the same.
-TEST_F(ProgressTest, ThrowingAnalyticsLeavesTheLockOpenedAndRewarded) {
-  Build(R"({
+// A wood lock that reports progression, paid off by a keeper standing in it.
+const char* const kProgressionLockScene = R"({
     "objects": [
       {"id": "gm", "name": "GamePlay_Manager", "components": [{"type": "GamePlay_Manager", "_CloneParent": {"ref": "clones"}}]},
       {"id": "clones", "name": "Clones"},
@@ -196,20 +196,45 @@ TEST_F(ProgressTest, ThrowingAnalyticsLeavesTheLockOpenedAndRewarded) {
          "_LockedData": {"asset": "Assets/Locked/Lock_Wood.asset.json"},
          "_UnlockObject": {"ref": "area"}, "_SendProgressionEvent": true}}}}
     ]
-  })");
-  Frames(1);
-  auto* lock = First<Locked_Handler>();
-  ASSERT_NE(lock, nullptr);
-  GameData::Set_Wood(12);
-  GameData::Set_Progression(7);
-  sinkFails = true;
-  GameObject* keeper = world->CreateObject("KeeperDetection");
-  keeper->SetTag(Tags::Character_Detection);
-  lock->_TriggerEnter->Trigger_Enter_Event(keeper);
-  for (int i = 0; i < 90; ++i) {
-    Static_Events::Game_Play_Events.PlayerIdleMovement();
+  })";
+
+class ProgressionLockTest : public ProgressTest {
+ protected:
+  // Wood 12 against a price of 10, progression count 7; returns the lock after 1.5 s.
+  Locked_Handler* PayOff() {
+    Build(kProgressionLockScene);
     Frames(1);
+    auto* lock = First<Locked_Handler>();
+    if (!lock) return nullptr;
+    GameData::Set_Wood(12);
+    GameData::Set_Progression(7);
+    GameObject* keeper = world->CreateObject("KeeperDetection");
+    keeper->SetTag(Tags::Character_Detection);
+    lock->_TriggerEnter->Trigger_Enter_Event(keeper);
+    for (int i = 0; i < 90; ++i) {
+      Static_Events::Game_Play_Events.PlayerIdleMovement();
+      Frames(1);
+    }
+    return lock;
   }
+};
+
+// The opening is named by the count before it: with 7 it sends Progression7, then counts 8.
+TEST_F(ProgressionLockTest, OpenedLockSendsItsProgressionByTheCountBeforeIt) {
+  Locked_Handler* lock = PayOff();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(lock->IsLocked());
+  std::vector<std::string> progression;
+  for (const auto& e : events)
+    if (e.kind == kProgression) progression.push_back(e.name);
+  EXPECT_EQ(progression, (std::vector<std::string>{"Progression7", "Progression7"}));
+  EXPECT_EQ(GameData::Get_Progression(), 8);
+}
+
+TEST_F(ProgressionLockTest, ThrowingAnalyticsLeavesTheLockOpenedAndRewarded) {
+  sinkFails = true;
+  Locked_Handler* lock = PayOff();
+  ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(lock->IsLocked());
   EXPECT_TRUE(FindAny("Area")->activeSelf()) << "the lock opened";
   EXPECT_EQ(GameData::Get_Wood(), 2) << "the payment stands";

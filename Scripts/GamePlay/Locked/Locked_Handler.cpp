@@ -170,7 +170,18 @@ void Locked_Handler::SaveReward() {
   _RewardSaved = true;
   SettingsStore::Batch batch(SettingsStore::Current());
   GameData::Set_Xp(GameData::Get_Xp() + _LockedData->Pub_XP_Reward);
-  if (Purchased && _SendProgressionEvent) GameData::Set_Progression(GameData::Get_Progression() + 1);
+  if (Purchased) {
+    // The opening's events go out with the payment that opens the lock, so that the
+    // progression event is named by the count before this opening raises it.
+    try {
+      auto* cage = dynamic_cast<Cage_Locked_Data_ScriptableObject*>(_LockedData);
+      if (cage && cage->SendEvent) Static_Events::Analytics.LogString(cage->EventName);
+      if (_SendProgressionEvent) Static_Events::Analytics.ProgressionEventForCage();
+    } catch (const std::exception& e) {
+      Log::Error("%s", e.what());
+    }
+    if (_SendProgressionEvent) GameData::Set_Progression(GameData::Get_Progression() + 1);
+  }
   GameData::LockedData.Set_Opened(_LockedData->GetId());
 }
 
@@ -245,15 +256,6 @@ void Locked_Handler::UnlockEnvironment(bool unlock) {
     if (_GameSetting && _GameSetting->SoundsData) _GameSetting->SoundsData->Play_UnlockSound(_AudioSource);
     if (_GhostObject) _GhostObject->transform()->SetLocalScale(Vec3(0));
     Reward();
-    if (Purchased) {
-      try {
-        auto* cage = dynamic_cast<Cage_Locked_Data_ScriptableObject*>(_LockedData);
-        if (cage && cage->SendEvent) Static_Events::Analytics.LogString(cage->EventName);
-        if (_SendProgressionEvent) Static_Events::Analytics.ProgressionEventForCage();
-      } catch (const std::exception& e) {
-        Log::Error("%s", e.what());
-      }
-    }
     Purchased = false;
   }
   _LockedData->SuccessInReward();
