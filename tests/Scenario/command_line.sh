@@ -29,10 +29,10 @@ cases=(
   "--frobnicate                                         unknown option --frobnicate"
 )
 for c in "${cases[@]}"; do
-  spec=${c%% *}
+  case_args=${c%% *}
   want=$(sed -E 's/^[^ ]+ +//' <<<"$c")
-  IFS='|' read -r -a args <<<"$spec"
-  [ "${spec: -1}" = "|" ] && args+=("")  # a trailing empty value
+  IFS='|' read -r -a args <<<"$case_args"
+  [ "${case_args: -1}" = "|" ] && args+=("")  # a trailing empty value
   start=$SECONDS
   err=$(timeout 60 "$exe" --headless "${args[@]}" --save "$dir/run.db" 2>&1 >/dev/null); rc=$?
   echo "${args[*]} -> $rc: $err"
