@@ -86,6 +86,8 @@ const char* UsageText() {
          "  --size WxH          window or screenshot size, 1 to 8192 a side (default 540x960)\n"
          "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n"
          "  --analytics PATH    analytics events file, or off (default: analytics.jsonl beside the save)\n"
+         "  --log FILE          write one JSON line per game second: balances, animals, cages,\n"
+         "                      level, open locks and what was bought (for the balance report)\n"
          "  --help              this text\n";
 }
 
@@ -171,6 +173,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
       if (!text(&o->scene)) return ParseResult::kError;
     } else if (a == "--analytics") {
       if (!text(&o->analytics)) return ParseResult::kError;
+    } else if (a == "--log") {
+      if (!text(&o->logPath)) return ParseResult::kError;
     } else if (a.rfind("-", 0) == 0) {
       *error = "unknown option " + a;
       return ParseResult::kError;

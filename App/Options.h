@@ -19,6 +19,7 @@ struct AppOptions {
   std::string scene = "Loading";
   bool navDebug = false;  // draw the navigation mesh and agent paths
   std::string analytics;  // analytics file; empty: analytics.jsonl beside the save; "off": none
+  std::string logPath;    // balance log: one JSON line per game second; empty: none
   int width = 540;
   int height = 960;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "App/Autoplay.h"
+#include "App/BalanceLog.h"
 #include "App/NavDebugOverlay.h"
 #include "App/Window.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -66,6 +67,7 @@ bool WriteScreenshot(World& world, const AppOptions& o) {
 Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
+  log_.reset();
   saveNotice_.reset();
   world_.reset();               // components may still save while they are torn down
   Analytics::SetSink(nullptr);  // writes what is still queued
@@ -111,6 +113,14 @@ int Session::Start() {
     Log::Info("no display found: playing %.0f s headless with the autoplay bot", options_.seconds);
   }
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*world_);
+  if (!options_.logPath.empty()) {
+    log_ = std::make_unique<BalanceLog>(*world_);
+    std::string error;
+    if (!log_->Open(options_.logPath, &error)) {
+      std::fprintf(stderr, "wildkeeper: %s\n", error.c_str());
+      return 2;
+    }
+  }
   world_->Service<NavDebugOverlay>().enabled = options_.navDebug;
   try {
     // A bad layer table stops the start, like any other content error.
@@ -132,6 +142,7 @@ bool Session::StepFrame(float dt) {
     failed_ = true;
     return false;
   }
+  if (log_) log_->AfterFrame();
   return true;
 }
 

@@ -10,6 +10,7 @@
 class SettingsStore;
 class Autoplay;
 class SaveNotice;
+class BalanceLog;
 
 class Session {
  public:
@@ -37,6 +38,7 @@ class Session {
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Autoplay> bot_;
   std::unique_ptr<SaveNotice> saveNotice_;
+  std::unique_ptr<BalanceLog> log_;
   bool failed_ = false;
   bool fallback_ = false;  // no display: a headless bot run stands in for the window
   double nextProgress_ = 10.0;
