@@ -58,6 +58,7 @@ constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
+constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little room
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -411,7 +412,11 @@ void Autoplay::Feed() {
         }
       } else {
         Steer(target_->transform()->position(), 0.8f);
-        if (standingFrames_ > 10) {
+        // Seen once the board shows: the keeper need not reach the middle of the room (the
+        // board's buttons may stand in the way).
+        const auto* room = target_->GetComponent<Upgrade_Room_Manager>();
+        const bool boardShown = room && room->_UpgradeHandler && room->_UpgradeHandler->gameObject()->activeInHierarchy();
+        if (standingFrames_ > 10 || boardShown) {
           roomSeen_ = true;
           framesSinceChoice_ = kRethinkFrames;
         }
@@ -440,6 +445,38 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   }
   standingFrames_ = 0;
   d /= dist;
+  // A fence in the way: follow a walk round it, aiming at the farthest point of the walk that
+  // can be seen from here.
+  mapAge_ -= dt;
+  if (mapAge_ <= 0 || scene_ != pathsScene_) {
+    paths_.Rebuild(keeper_->gameObject(), kKeeperClearance);
+    pathsScene_ = scene_;
+    mapAge_ = 3.0f;
+    path_.clear();
+  }
+  if (!paths_.Clear(at, towards)) {
+    pathAge_ -= dt;
+    if (path_.empty() || pathAge_ <= 0 || FlatDistance(pathGoal_, towards) > 1.5f) {
+      paths_.Find(at, towards, &path_);
+      pathGoal_ = towards;
+      pathAge_ = 2.0f;
+      pathIndex_ = 0;
+    }
+    if (!path_.empty()) {
+      const size_t end = std::min(path_.size(), pathIndex_ + 12);
+      for (size_t i = pathIndex_ + 1; i < end; ++i)
+        if (FlatDistance(at, path_[i]) < FlatDistance(at, path_[pathIndex_])) pathIndex_ = i;
+      size_t aim = pathIndex_;
+      const size_t far = std::min(path_.size(), pathIndex_ + 40);
+      for (size_t i = pathIndex_ + 1; i < far; ++i)
+        if (paths_.Clear(at, path_[i])) aim = i;
+      Vec3 via = path_[aim] - at;
+      via.y = 0;
+      if (glm::length(via) > 0.05f) d = glm::normalize(via);
+    }
+  } else {
+    path_.clear();
+  }
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
@@ -527,12 +564,25 @@ bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
 Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
+  // Animals that an open cage takes come first: the others can only be carried about until
+  // their cage opens.
+  auto caged = [this](const Animal_Data_ScriptableObject* species) {
+    for (const Animal_Capture_Place_Handler* cage : cages_)
+      if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&
+          cage->_Trigger_Enter->gameObject()->activeInHierarchy())
+        return true;
+    return false;
+  };
+  bool anyCaged = false;
+  for (Animal_Production_Manager* pm : producers_)
+    anyCaged |= pm && pm->_AnimalData && !Full(pm->_AnimalData) && caged(pm->_AnimalData) && pm->AnimalCount() > 0;
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
     // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
     // counter shows its "full" image, as the player sees it.
     if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
+    if (anyCaged && !caged(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;

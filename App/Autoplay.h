@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "App/BotPaths.h"
 #include "Engine/Core/Math.h"
 
 class World;
@@ -51,7 +52,7 @@ struct AutoplayStats {
 
 class Autoplay {
  public:
-  explicit Autoplay(World& world) : world_(world) {}
+  explicit Autoplay(World& world) : world_(world), paths_(world) {}
   void Feed();
   const AutoplayStats& stats() const { return stats_; }
   // What the bot is doing now, for progress lines ("prop Tree", "lock Lock_Wood", ...).
@@ -145,4 +146,13 @@ class Autoplay {
   float closeTime_ = 0;    // seconds spent touching the chased animal
   float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
   int shotCooldown_ = 0;
+  // Way finding round fences: the walk map, and the walk to the present goal while a straight
+  // line to it is blocked.
+  BotPaths paths_;
+  std::vector<Vec3> path_;
+  Vec3 pathGoal_{0, 0, 0};
+  size_t pathIndex_ = 0;
+  float pathAge_ = 0;
+  float mapAge_ = 0;
+  std::string pathsScene_;
 };

@@ -2,6 +2,7 @@
 // is written once per game second (never within a frame's work).
 #include "App/BalanceLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -172,9 +173,11 @@ void BalanceLog::WriteLine(long second) {
     if (opened) b["opened"] = true;
     bought.push_back(b);
   }
+  int upgradesLeft = 0;
   for (UpgradeSeen& seen : upgrades_) {
     const auto saved = GameData::GetUpgrade(seen.containerId, seen.line->Id);
     const int level = saved ? saved->index : 0;
+    upgradesLeft += std::max(0, seen.line->LevelCount() - level);
     if (level > seen.level) {
       const bool cage = dynamic_cast<const Cage_Upgrade_ScriptableObject*>(seen.line) != nullptr;
       const auto* panel = dynamic_cast<const UpgradePanelScriptableObject*>(seen.line);
@@ -194,6 +197,7 @@ void BalanceLog::WriteLine(long second) {
   j["locks"] = locks_.size();
   j["areas_open"] = areasOpen;
   j["areas"] = locks_.size() + gates_.size();
+  j["upgrades_left"] = upgradesLeft;
   j["served"] = served_;
   j["bought"] = bought;
   const std::string line = j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -6,10 +6,11 @@
 // A line, members in this order:
 //   {"t":12,"cash":40,"wood":3,"stone":0,"fibre":0,"level":1,"xp":5,"tutorial":3,
 //    "tutorial_done":false,"carried":{"Rabbit":1},"cages":{"Rabbit":{"pets":0,"places":2,"open":true}},
-//    "locks_open":2,"locks":8,"areas_open":2,"areas":10,"served":0,
+//    "locks_open":2,"locks":8,"areas_open":2,"areas":10,"upgrades_left":31,"served":0,
 //    "bought":[{"kind":"lock","name":"Locked_Wood","paid":{"Wood":10},"opened":true}]}
 // "served" counts payouts at the cash counter (customers who reach it together pay as one);
-// "areas" are the locks and the level gates. In "bought", "kind" is lock, staff (the lock
+// "areas" are the locks and the level gates; "upgrades_left" the steps still to buy on every
+// board. In "bought", "kind" is lock, staff (the lock
 // that hires the support staff), upgrade (the keeper's board) or cage (a cage's board);
 // upgrades and cage steps carry "name" and the new "level".
 #pragma once
