@@ -454,7 +454,10 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
     mapAge_ = 3.0f;
     path_.clear();
   }
-  if (!paths_.Clear(at, towards)) {
+  // The goal itself may stand inside a collider (a stone, a lock's post): only the way up to
+  // where the keeper stops must be open.
+  const Vec3 stopAt = at + d * std::max(0.0f, dist - arriveDistance - 0.6f);
+  if (!paths_.Clear(at, stopAt)) {
     pathAge_ -= dt;
     if (path_.empty() || pathAge_ <= 0 || FlatDistance(pathGoal_, towards) > 1.5f) {
       paths_.Find(at, towards, &path_);
