@@ -763,6 +763,11 @@ bool Autoplay::ChooseCageDelivery() {
       continue;
     const int carried =
         cage->_AnimalData_ScriptableObject ? GameData::Get_Animal(cage->_AnimalData_ScriptableObject->Id) : 0;
+    // A player brings a load worth the walk: enough to fill the free places, or all the
+    // keeper can carry.
+    const bool delivering = goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject();
+    if (!delivering && carried < static_cast<int>(cage->FreeSpots()) && !Full(cage->_AnimalData_ScriptableObject))
+      continue;
     if (goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject() && standingFrames_ > 90) {
       stalledCage_ = cage;
       stalledCarried_ = carried;

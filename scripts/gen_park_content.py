@@ -66,10 +66,10 @@ WOOD = asset("Assets/Currency/Wood.asset.json")
 
 # species: name, Id, cage position x, lock price, upgrade prices, look colour
 SPECIES = [
-  ("Rabbit", 2, -8.0, [(CASH, 40)], ["40", "80", "160", "320"], "#f2f2f2"),
-  ("Deer", 1, -16.0, [(CASH, 150), (WOOD, 20)], ["80", "160", "320", "640"], "#b8865b"),
-  ("Tiger", 4, -24.0, [(CASH, 500)], ["150", "300", "600", "1200"], "#f29b38"),
-  ("Elephant", 3, -32.0, [(CASH, 900)], ["250", "500", "1000", "2000"], "#9aa3ad"),
+  ("Rabbit", 2, -8.0, [(CASH, 40)], ["30", "60", "90", "130"], "#f2f2f2"),
+  ("Deer", 1, -16.0, [(CASH, 150), (WOOD, 20)], ["50", "80", "120", "170"], "#b8865b"),
+  ("Tiger", 4, -24.0, [(CASH, 300)], ["80", "120", "170", "230"], "#f29b38"),
+  ("Elephant", 3, -32.0, [(CASH, 500)], ["100", "150", "210", "280"], "#9aa3ad"),
 ]
 LOCK_IDS = {"Rabbit": 21, "Deer": 22, "Tiger": 23, "Elephant": 24}
 CAGE_Z = -26.0
@@ -90,7 +90,7 @@ for name, sid, x, price, ups, col in SPECIES:
         "UpgradesData_List": [asset(f"Assets/Park/Cage_Upgrade_{name}.asset.json")]})
 write("Assets/Park/Lock_Staff.asset.json", "The support staff member at the cash counter.", {
     "type": "Locked_Data_ScriptableObject", "_Id": 25, "Pub_XP_Reward": 30,
-    "Pub_Data": [{"Pub_CurrencyData": CASH, "Pub_Price": 280}]})
+    "Pub_Data": [{"Pub_CurrencyData": CASH, "Pub_Price": 200}]})
 
 def box_trigger(id_, name, pos, size):
     return {"id": id_, "name": name, "layer": "Trigger", "position": pos, "components": [
