@@ -58,6 +58,9 @@ TEST(Options, EveryBadValueIsRefusedWithTheOptionAndTheReason) {
       {{"--seed", " 7"}, "--seed: ' 7' is not a whole number"},
       {{"--seed", "--autoplay"}, "--seed needs a value (found the option --autoplay instead)"},
       {{"--save", "--headless"}, "--save needs a value (found the option --headless instead)"},
+      {{"--log"}, "--log needs a value"},
+      {{"--log", ""}, "--log needs a non-empty value"},
+      {{"--log", "--autoplay"}, "--log needs a value (found the option --autoplay instead)"},
       {{"--save", ""}, "--save needs a non-empty value"},
       {{"--content", ""}, "--content needs a non-empty value"},
       {{"--scene", ""}, "--scene needs a non-empty value"},
@@ -96,7 +99,7 @@ TEST(Options, GoodValuesLandInTheOptions) {
   const Parsed p = Parse({"--headless", "--autoplay", "--seconds", "30",   "--seed",       "4294967295",
                           "--save",     "/tmp/x.db",  "--content", "C",    "--screenshot", "out/a.png",
                           "--at",       "30",         "--speed",   "0.01", "--scene",      "GamePlay",
-                          "--size",     "720x1280",   "--navdebug"});
+                          "--size",     "720x1280",   "--navdebug", "--log",     "out/b.jsonl"});
   ASSERT_EQ(p.result, ParseResult::kRun) << p.error;
   const AppOptions& o = p.options;
   EXPECT_TRUE(o.headless && o.autoplay && o.navDebug);
@@ -110,6 +113,7 @@ TEST(Options, GoodValuesLandInTheOptions) {
   EXPECT_EQ(o.scene, "GamePlay");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
+  EXPECT_EQ(o.logPath, "out/b.jsonl");
 
   // Seed 0 and the smallest sizes are values, not mistakes; a window run has no end for --at.
   const Parsed q = Parse({"--seed", "0", "--size", "1x1", "--at", "500", "--speed", "100"});
