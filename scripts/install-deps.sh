@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Wildkeeper builds against (and the virtual X server its window
-# test runs under, clang with libFuzzer for the fuzz targets, lld for quick links), only those
-# that are missing.
+# test runs under, clang with libFuzzer for the fuzz targets, lld for quick links, matplotlib
+# for scripts/balance-report), only those that are missing.
 # Safe to run again: with everything present it installs nothing and says so.
 set -euo pipefail
 
@@ -15,6 +15,7 @@ packages=(
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev lld
+  python3-matplotlib
 )
 
 missing=()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The balance report on a tiny run (2 games of 1 game minute) writes its picture and its
+# milestone table, with a row for every milestone.
+set -euo pipefail
+exe=$1; dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$dir"; mkdir -p "$dir"
+"$here/../../scripts/balance-report" --games 2 --minutes 1 --jobs 2 --exe "$exe" --out "$dir" > "$dir/report.txt"
+[ -s "$dir/report.png" ] || { echo "no report.png"; exit 1; }
+head -c 8 "$dir/report.png" | od -An -c | grep -q "P   N   G" || { echo "report.png is not a PNG"; exit 1; }
+md="$dir/milestones.md"
+for row in "First lock" "First animal" "First cage filled" "First customer served" "Level 2" "Support staff" \
+           "Every area open" "Longest stretch without a purchase"; do
+  grep -q "^| $row" "$md" || { echo "milestones.md has no row '$row'"; cat "$md"; exit 1; }
+done
+# Within a minute the bot opens the tutorial's wood lock in both games.
+grep -q "^| First lock | [0-9]*:[0-9][0-9] | .* | 2/2 |" "$md" || { echo "first lock not reached in both games"; cat "$md"; exit 1; }
+[ "$(wc -l < "$dir/games/game-1.jsonl")" -eq 60 ] || { echo "game 1 did not log 60 seconds"; exit 1; }
+cat "$md"
