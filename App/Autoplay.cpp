@@ -393,10 +393,11 @@ void Autoplay::Feed() {
       Steer(target_->transform()->position(), 0.5f);
       if (standingFrames_ > 0) walkStanding_ += world_.time().unscaledDeltaTime;
       // A step that asks for more than being there (animals to bring, a customer to serve)
-      // gets some time; then the bot plays on for a while and looks at the arrow again.
+      // gets some time; then the bot plays on for a while (long enough to bring what the step
+      // needs from the wild) and looks at the arrow again.
       if (walkStanding_ > 6.0f) {
         walkStanding_ = 0;
-        tutorialPauseUntil_ = world_.time().time + 20.0;
+        tutorialPauseUntil_ = world_.time().time + 90.0;
         framesSinceChoice_ = kRethinkFrames;
       }
       break;
@@ -431,7 +432,7 @@ void Autoplay::Feed() {
   }
 }
 
-void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
+void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
   const Vec3 at = keeper_->transform()->position();
   const float dt = world_.time().unscaledDeltaTime;
   Vec3 d = towards - at;
@@ -457,7 +458,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance) {
   // The goal itself may stand inside a collider (a stone, a lock's post): only the way up to
   // where the keeper stops must be open.
   const Vec3 stopAt = at + d * std::max(0.0f, dist - arriveDistance - 0.6f);
-  if (!paths_.Clear(at, stopAt)) {
+  if (findWay && !paths_.Clear(at, stopAt)) {
     pathAge_ -= dt;
     if (path_.empty() || pathAge_ <= 0 || FlatDistance(pathGoal_, towards) > 1.5f) {
       paths_.Find(at, towards, &path_);
@@ -539,6 +540,8 @@ namespace {
 constexpr float kDartDamage = 2;        // what a dart takes off (the bot reads the health bar)
 constexpr float kKeepClear = 8.5f;      // distance kept from a telegraphing attacker
 constexpr float kShootingRange = 7.5f;  // inside the gun's reach, outside the sensing zones
+constexpr float kGiveUpDodging = 2.5f;  // seconds of dodging another animal before a chase is dropped
+constexpr double kShunSeconds = 30.0;
 
 bool Huntable(const Animal_Communicator* a) {
   return a && a->gameObject()->activeInHierarchy() && !const_cast<Animal_Communicator*>(a)->IsDead() &&
@@ -588,7 +591,7 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
     if (anyCaged && !caged(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
-      if (!Huntable(a)) continue;
+      if (!Huntable(a) || Shunned(o)) continue;
       const float d = FlatDistance(at, o->transform()->position());
       if (d < bestD) {
         bestD = d;
@@ -608,6 +611,7 @@ bool Autoplay::ChooseHunt(float range) {
     return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
+    dodgeTime_ = 0;
     closeTime_ = 0;
     backOffTime_ = 0;
   }
@@ -615,6 +619,12 @@ bool Autoplay::ChooseHunt(float range) {
   target_ = prey->gameObject();
   SetActivity("hunt ", target_);
   return true;
+}
+
+bool Autoplay::Shunned(const GameObject* animal) const {
+  for (int i = 0; i < kShunSlots; ++i)
+    if (shunned_[i] == animal && world_.time().time < shunnedUntil_[i]) return true;
+  return false;
 }
 
 const Animal_Communicator* Autoplay::Telegraphing(const Vec3& near, float radius) const {
@@ -673,7 +683,15 @@ void Autoplay::FeedHunt() {
       away.y = 0;
       if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
       ++stats_.dodges;
-      Steer(at + glm::normalize(away) * 4.0f, 0.1f);
+      // An animal that an attacker keeps guarding is left for another for a while.
+      dodgeTime_ += dt;
+      if (danger != prey && dodgeTime_ > kGiveUpDodging) {
+        shunned_[shunNext_] = prey->gameObject();
+        shunnedUntil_[shunNext_] = world_.time().time + kShunSeconds;
+        shunNext_ = (shunNext_ + 1) % kShunSlots;
+        framesSinceChoice_ = kRethinkFrames;
+      }
+      Steer(at + glm::normalize(away) * 4.0f, 0.1f, false);
       return;
     }
   }
@@ -691,7 +709,7 @@ void Autoplay::FeedHunt() {
     Vec3 away = at - preyAt;
     away.y = 0;
     if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
-    Steer(at + glm::normalize(away) * 3.0f, 0.1f);
+    Steer(at + glm::normalize(away) * 3.0f, 0.1f, false);
     return;
   }
   if (dist < 1.6f) {

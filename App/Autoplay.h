@@ -63,7 +63,9 @@ class Autoplay {
 
   void Scan();
   bool Choose();
-  void Steer(const Vec3& towards, float arriveDistance);
+  // Walks towards a point; with `findWay`, round the fences in the way (a dodge or a step
+  // back is a short move straight away from something).
+  void Steer(const Vec3& towards, float arriveDistance, bool findWay = true);
   void Drag(const Vec2& deflection);
   void ReleaseFinger();
   void Tap(const Vec3& world);
@@ -146,6 +148,13 @@ class Autoplay {
   float closeTime_ = 0;    // seconds spent touching the chased animal
   float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
   int shotCooldown_ = 0;
+  // Chases dropped because an attacker kept the keeper off: left alone for a while.
+  static constexpr int kShunSlots = 4;
+  bool Shunned(const GameObject* animal) const;
+  float dodgeTime_ = 0;
+  const GameObject* shunned_[kShunSlots] = {};
+  double shunnedUntil_[kShunSlots] = {};
+  int shunNext_ = 0;
   // Way finding round fences: the walk map, and the walk to the present goal while a straight
   // line to it is blocked.
   BotPaths paths_;

@@ -45,6 +45,9 @@ void BotPaths::Rebuild(const GameObject* keeper, float keeperRadius) {
       if (!dynamic_cast<const BoxCollider*>(col) && !dynamic_cast<const SphereCollider*>(col)) continue;
       if (!physics.GetLayerCollision(keeperLayer, col->layer()) || BotPathsMoves(o)) continue;
       const Transform* t = o->transform();
+      // A fence shrunk to nothing (a lock's fence before or after its show) stops nobody.
+      const Vec3 scale = glm::abs(t->lossyScale());
+      if (std::min({scale.x, scale.y, scale.z}) < 1e-3f) continue;
       Vec3 half(0.5f);
       if (const auto* box = dynamic_cast<const BoxCollider*>(col)) half = box->size * 0.5f;
       if (const auto* ball = dynamic_cast<const SphereCollider*>(col)) half = Vec3(ball->radius);
