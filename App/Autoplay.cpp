@@ -128,7 +128,24 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return button && button->gameObject()->activeInHierarchy() && const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+  return !SavingForLock() && button && button->gameObject()->activeInHierarchy() &&
+         const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
+}
+
+bool Autoplay::SavingForLock() const {
+  // Halfway to a lock's cash price, a player stops spending on upgrades and saves for it: the
+  // area it opens earns more than another upgrade step.
+  const double cash = GameData::Get_Currency();
+  for (const Locked_Handler* l : locks_) {
+    if (!l->gameObject()->activeInHierarchy() || !l->IsLocked() || !l->_LockedData) continue;
+    const auto& prices = l->_LockedData->Pub_Data;
+    for (size_t i = 0; i < prices.size(); ++i) {
+      if (!dynamic_cast<const Cash_Data_ScriptableObject*>(prices[i].Pub_CurrencyData)) continue;
+      const double left = l->_LockedData->RemainingPrice(static_cast<int>(i));
+      if (left > 0 && cash >= 0.5 * left) return true;
+    }
+  }
+  return false;
 }
 
 bool Autoplay::Choose() {
@@ -192,7 +209,7 @@ bool Autoplay::Choose() {
     // Walk into the room when a button there could be bought (or to see the board a first
     // time once there is cash to spend): the board shows when the keeper enters.
     bool worthIt = !roomSeen_ && GameData::Get_Currency() > 0;
-    for (auto* b : buttons_) worthIt |= b->CanBePurchased();
+    for (auto* b : buttons_) worthIt |= b->CanBePurchased() && !SavingForLock();
     if (worthIt) {
       goal_ = Goal::Upgrade;
       target_ = rooms_.front()->gameObject();
@@ -811,7 +828,8 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index])) continue;
+    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index]) || SavingForLock())
+      continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();
     SetActivity("cage upgrade ", cage->gameObject());

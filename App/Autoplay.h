@@ -81,6 +81,7 @@ class Autoplay {
   // Whether a prop stands inside a level area that has not opened yet (out of reach).
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
+  bool SavingForLock() const;
   Vec3 GoalPosition() const;
   // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
   bool ChooseCounterPile();

@@ -237,7 +237,7 @@ children = [
        "_Path": [ref(f"queue_{i+1}") for i in reversed(range(len(queue)))],
        "_CashCountTriggerEnter": ref("service_area#Generic_Trigger_Enter"), "_PileOfCash_Position": ref("pile_spot"),
        "_AudioSource": ref("counter#AudioSource"), "_GameSetting": GS, "_CurrentcyParticle": ref("money_fx#ParticleSystem"),
-       "_StartingCash": 300},
+       "_StartingCash": 450},
       {"type": "NavMesh_Obstacle", "size": [2.6, 1, 1.0], "centre": [0, 0.5, 0]},
       {"type": "AudioSource", "playOnAwake": False}],
    "children": [
