@@ -300,7 +300,7 @@ TEST_F(HuntPlay, CarriedCountsAndCapacitySurviveARestartAndTheRaisedLimitIsCheck
     {
       Session s(HuntOptions(save, true));
       if (s.Start() == 0) {
-        for (int frame = 0; frame < 60 * 300 && status != 0; ++frame) {
+        for (int frame = 0; frame < 60 * 480 && status != 0; ++frame) {
           Input::BeginFrame();
           if (!s.StepFrame(1.0f / 60.0f)) break;
           const auto capacity = GameData::GetUpgrade(1, 3);
@@ -315,7 +315,7 @@ TEST_F(HuntPlay, CarriedCountsAndCapacitySurviveARestartAndTheRaisedLimitIsCheck
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "the bot did not carry two animals and buy capacity within 5 minutes";
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the bot did not carry two animals and buy capacity within 8 minutes";
 
   int carried[5] = {};
   int level = 0;

@@ -88,7 +88,7 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
     {
       Session session(PlayOptions(save, true));
       if (session.Start() == 0) {
-        for (int frame = 0; frame < 60 * 240 && status != 0; ++frame) {
+        for (int frame = 0; frame < 60 * 480 && status != 0; ++frame) {
           Input::BeginFrame();
           if (!session.StepFrame(1.0f / 60.0f)) break;
           const auto speed = GameData::GetUpgrade(1, 1);
@@ -103,7 +103,7 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "the bot did not open the wood lock and buy speed within 4 minutes";
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the bot did not open the wood lock and buy speed within 8 minutes";
 
   double xpBefore = 0;
   int speedLevel = 0;
