@@ -119,10 +119,11 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
-    // Cash comes in piles, not in pieces: a cash price is paid in one go, so that cash is not
-    // sunk into a far-off lock while an upgrade or a nearer lock could be bought.
+    // Cash comes in piles, not in pieces: a cash price is paid once half of it is at hand (when
+    // the bot saves for it), so that cash is not sunk into a far-off lock while an upgrade or a
+    // nearer lock could be bought.
     const bool inPieces = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) == nullptr;
-    if (left > 0 && have > 0 && have >= (inPieces ? std::min(left, 6.0) : left)) return true;
+    if (left > 0 && have > 0 && have >= (inPieces ? std::min(left, 6.0) : 0.5 * left)) return true;
   }
   return false;
 }
