@@ -694,9 +694,11 @@ void Autoplay::FeedHunt() {
     }
   }
 
-  // An attack coming that would not be over before it lands: keep clear of it.
+  // An attack coming from the animal being chased, that would not be over before it lands:
+  // keep clear of it. Another attacker's blow only holds the keeper for a moment, so the chase
+  // goes on through it, as a player's would.
   if (const Animal_Communicator* danger = Telegraphing(at, kKeepClear)) {
-    if (strong || danger != prey) {
+    if (strong && danger == prey) {
       Vec3 away = at - danger->transform()->position();
       away.y = 0;
       if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
