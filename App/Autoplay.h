@@ -2,12 +2,16 @@
 // (a finger dragged on the screen) and taps. Once per frame, before the world steps, it looks
 // at the scene, picks what to do and feeds Input. It never calls game code.
 //
-// Priorities: walk onto a pile of cash; stand in a lock the wallet can pay into; tap an
-// affordable upgrade at the keeper's board; walk to the nearest standing prop that yields what
-// a lock asks for and stand there until it falls; hunt the nearest wild animal of a species the
-// keeper may still carry (cutting off fleeing ones, keeping clear of an attacker that is
-// telegraphing, tapping the shoot button at a strong animal): any animal when the locks ask for
-// nothing a prop yields, else those that come near; otherwise any standing prop.
+// Priorities: walk onto a pile of cash; serve the counter; bring a cage a load that fills its
+// free places (or all the keeper may carry); stand in a lock the wallet can pay into (a cash
+// price once half of it is at hand); tap an affordable upgrade at the keeper's board, unless
+// saving for a lock; walk to the nearest standing prop that yields what a lock asks for and
+// stand there until it falls; hunt the nearest wild animal of a species the keeper may still
+// carry, those an open cage takes first (cutting off fleeing ones, keeping clear of the chased
+// attacker while it telegraphs, dropping a chase another attacker keeps guarding, tapping the
+// shoot button at a strong animal): any animal when the locks ask for nothing a prop yields,
+// else those that come near; otherwise any standing prop. Walks go round fences on a walk map
+// of the solid colliders (BotPaths) when the straight line is blocked.
 #pragma once
 
 #include <string>
