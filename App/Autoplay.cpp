@@ -558,8 +558,6 @@ namespace {
 constexpr float kDartDamage = 2;        // what a dart takes off (the bot reads the health bar)
 constexpr float kKeepClear = 8.5f;      // distance kept from a telegraphing attacker
 constexpr float kShootingRange = 7.5f;  // inside the gun's reach, outside the sensing zones
-constexpr float kGiveUpDodging = 2.5f;  // seconds of dodging another animal before a chase is dropped
-constexpr double kShunSeconds = 30.0;
 
 bool Huntable(const Animal_Communicator* a) {
   return a && a->gameObject()->activeInHierarchy() && !const_cast<Animal_Communicator*>(a)->IsDead() &&
@@ -609,7 +607,7 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
     if (anyCaged && !caged(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
-      if (!Huntable(a) || Shunned(o)) continue;
+      if (!Huntable(a)) continue;
       const float d = FlatDistance(at, o->transform()->position());
       if (d < bestD) {
         bestD = d;
@@ -629,7 +627,6 @@ bool Autoplay::ChooseHunt(float range) {
     return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
-    dodgeTime_ = 0;
     closeTime_ = 0;
     backOffTime_ = 0;
   }
@@ -637,12 +634,6 @@ bool Autoplay::ChooseHunt(float range) {
   target_ = prey->gameObject();
   SetActivity("hunt ", target_);
   return true;
-}
-
-bool Autoplay::Shunned(const GameObject* animal) const {
-  for (int i = 0; i < kShunSlots; ++i)
-    if (shunned_[i] == animal && world_.time().time < shunnedUntil_[i]) return true;
-  return false;
 }
 
 const Animal_Communicator* Autoplay::Telegraphing(const Vec3& near, float radius) const {
@@ -703,14 +694,6 @@ void Autoplay::FeedHunt() {
       away.y = 0;
       if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
       ++stats_.dodges;
-      // An animal that an attacker keeps guarding is left for another for a while.
-      dodgeTime_ += dt;
-      if (danger != prey && dodgeTime_ > kGiveUpDodging) {
-        shunned_[shunNext_] = prey->gameObject();
-        shunnedUntil_[shunNext_] = world_.time().time + kShunSeconds;
-        shunNext_ = (shunNext_ + 1) % kShunSlots;
-        framesSinceChoice_ = kRethinkFrames;
-      }
       Steer(at + glm::normalize(away) * 4.0f, 0.1f, false);
       return;
     }

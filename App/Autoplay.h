@@ -8,10 +8,10 @@
 // saving for a lock; walk to the nearest standing prop that yields what a lock asks for and
 // stand there until it falls; hunt the nearest wild animal of a species the keeper may still
 // carry, those an open cage takes first (cutting off fleeing ones, keeping clear of the chased
-// attacker while it telegraphs, dropping a chase another attacker keeps guarding, tapping the
-// shoot button at a strong animal): any animal when the locks ask for nothing a prop yields,
-// else those that come near; otherwise any standing prop. Walks go round fences on a walk map
-// of the solid colliders (BotPaths) when the straight line is blocked.
+// attacker while it telegraphs, tapping the shoot button at a strong animal): any animal when
+// the locks ask for nothing a prop yields, else those that come near; otherwise any standing
+// prop. Walks go round fences on a walk map of the solid colliders (BotPaths) when the
+// straight line is blocked.
 #pragma once
 
 #include <string>
@@ -153,13 +153,6 @@ class Autoplay {
   float closeTime_ = 0;    // seconds spent touching the chased animal
   float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
   int shotCooldown_ = 0;
-  // Chases dropped because an attacker kept the keeper off: left alone for a while.
-  static constexpr int kShunSlots = 4;
-  bool Shunned(const GameObject* animal) const;
-  float dodgeTime_ = 0;
-  const GameObject* shunned_[kShunSlots] = {};
-  double shunnedUntil_[kShunSlots] = {};
-  int shunNext_ = 0;
   // Way finding round fences: the walk map, and the walk to the present goal while a straight
   // line to it is blocked.
   BotPaths paths_;
