@@ -23,6 +23,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,17 +55,32 @@
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 
-// Every heap allocation of this program is counted, to show what a frame allocates.
+// Every heap allocation of this program is counted, to show what a frame allocates. With
+// WK_BENCH_ALLOC_TRACE set, each allocation of a timed frame prints its call stack to stderr
+// (addresses; pipe through addr2line or c++filt).
 static std::atomic<long> gNews{0};
+static bool gTraceAllocs = false;
+static void TraceAllocation() {
+  static thread_local bool inside = false;
+  if (!gTraceAllocs || inside) return;
+  inside = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation\n");
+  backtrace_symbols_fd(frames, n, 2);
+  inside = false;
+}
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   gNews.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   gNews.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept {
@@ -467,7 +483,9 @@ Row Measure(int copies, int warm, int frames) {
   us.reserve(static_cast<size_t>(frames));
   long pairs = 0;
   const long newsBefore = gNews.load();
+  gTraceAllocs = std::getenv("WK_BENCH_ALLOC_TRACE") != nullptr;
   TimedFrames(session, frames, us, pairs);
+  gTraceAllocs = false;
   row.allocsPerFrame = static_cast<double>(gNews.load() - newsBefore) / frames;
   for (int i = 0; i < 7; ++i) row.split[i] = gSplitSum.part[i] / frames;
   row.frame = Summarise(us);

@@ -92,6 +92,9 @@ class SettingsStore {
   const std::string& lastSaveError() const { return lastSaveError_; }
   // Commits made so far (one per Set outside a Batch, one per outermost Batch).
   uint64_t commitCount() const { return commits_; }
+  // Changes with every value set, and differs between any two stores of one process: readers
+  // that keep parsed values know from it whether what they read is still what the store holds.
+  uint64_t revision() const { return revision_; }
 
   // The user's data directory for the default store file ($XDG_DATA_HOME/wildkeeper or
   // ~/.local/share/wildkeeper), created when missing.
@@ -122,6 +125,7 @@ class SettingsStore {
   std::chrono::steady_clock::time_point nextRetry_{};
   std::string lastSaveError_;
   uint64_t commits_ = 0;
+  uint64_t revision_ = 0;
   uint64_t killAfterCommits_ = 0;    // test hook: WK_KILL_AFTER_COMMITS
   uint64_t refuseAfterCommits_ = 0;  // test hook: WK_REFUSE_SAVES_AFTER_COMMITS
   int journalFd_ = -1;               // test hook: WK_COMMIT_JOURNAL
