@@ -16,6 +16,8 @@
 //   bench_population           a table
 //   bench_population --json    one JSON object per line and K
 //   --k N, --frames N          one K only, N timed frames (for a profiler; see TimedFrames)
+//   --warm N                   N frames played before the timed ones (default 3600, a minute)
+//   WK_BENCH_ALLOC_TRACE=1     the call stack of every allocation of a timed frame, on stderr
 //   --split                    also the mean frame split by engine system
 //
 // Manual timing: the packaged benchmark library is a debug build.
@@ -421,7 +423,8 @@ struct Row {
   int colliders = 0, pairs = 0;
   size_t agents = 0;
   Stats frame;
-  double allocsPerFrame = 0;
+  double allocsPerFrame = 0, steadyAllocsPerFrame = 0;
+  int allocatingFrames = 0, eventFrames = 0, frames = 0;
   double crowdFloor = 0, collisionFloor = 0;
   double split[7] = {0, 0, 0, 0, 0, 0, 0};
   Census census;
@@ -429,10 +432,21 @@ struct Row {
 
 // The measured frames, on their own so a profiler can collect them alone
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrames*').
-__attribute__((noinline)) void TimedFrames(Session& session, int frames, std::vector<double>& us,
-                                           long& pairs) {
+// Allocation counts of the timed frames. A frame "with an event" saved something (the store
+// committed) or made a new object (a pool grew); every other frame is a steady one.
+struct AllocationTally {
+  long all = 0, steady = 0;
+  int allocatingFrames = 0, eventFrames = 0;
+};
+
+__attribute__((noinline)) void TimedFrames(Session& session, int frames, std::vector<double>& us, long& pairs,
+                                           AllocationTally& tally) {
   World& world = session.world();
+  SettingsStore* store = SettingsStore::Current();
   for (int i = 0; i < frames; ++i) {
+    const long news = gNews.load();
+    const uint64_t commits = store ? store->commitCount() : 0;
+    const size_t objects = world.objects().size();
     const auto t0 = Clock::now();
     Input::BeginFrame();
     session.StepFrame(kFrame);
@@ -440,6 +454,13 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
     us.push_back(Us(t0, t1));
     if (gSplit) gSplitSum.Add(t0, t1);
     pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
+    const long made = gNews.load() - news;
+    const bool event = (store && store->commitCount() != commits) || world.objects().size() > objects;
+    tally.all += made;
+    tally.allocatingFrames += made > 0;
+    tally.eventFrames += event;
+    if (!event) tally.steady += made;
+    if (gTraceAllocs && made > 0) std::fprintf(stderr, "=== frame %d %s\n", i, event ? "event" : "steady");
   }
 }
 
@@ -482,11 +503,16 @@ Row Measure(int copies, int warm, int frames) {
   std::vector<double> us;
   us.reserve(static_cast<size_t>(frames));
   long pairs = 0;
-  const long newsBefore = gNews.load();
+  AllocationTally tally;
   gTraceAllocs = std::getenv("WK_BENCH_ALLOC_TRACE") != nullptr;
-  TimedFrames(session, frames, us, pairs);
+  TimedFrames(session, frames, us, pairs, tally);
   gTraceAllocs = false;
-  row.allocsPerFrame = static_cast<double>(gNews.load() - newsBefore) / frames;
+  row.allocsPerFrame = static_cast<double>(tally.all) / frames;
+  row.steadyAllocsPerFrame =
+      static_cast<double>(tally.steady) / std::max(1, frames - tally.eventFrames);
+  row.allocatingFrames = tally.allocatingFrames;
+  row.eventFrames = tally.eventFrames;
+  row.frames = frames;
   for (int i = 0; i < 7; ++i) row.split[i] = gSplitSum.part[i] / frames;
   row.frame = Summarise(us);
   row.objects = world.objects().size();
@@ -503,26 +529,31 @@ Row Measure(int copies, int warm, int frames) {
 int main(int argc, char** argv) {
   bool json = false;
   int onlyK = -1, frames = -1;
+  // A minute of play first: the customers have come and gone once, the pools have grown to
+  // what the population needs and the boards the bot visits are built.
+  int warm = 3600;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) json = true;
     if (std::strcmp(argv[i], "--split") == 0) gSplit = true;
     if (std::strcmp(argv[i], "--k") == 0 && i + 1 < argc) onlyK = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--warm") == 0 && i + 1 < argc) warm = std::atoi(argv[++i]);
   }
   Log::SetQuiet(true);
   std::vector<Row> rows;
   for (int k : {0, 1, 4, 16})
     if (onlyK < 0 || k == onlyK)
-      rows.push_back(Measure(k, 300, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
+      rows.push_back(Measure(k, warm, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
   if (json) {
     for (const Row& r : rows)
       std::printf(
           "{\"k\": %d, \"objects\": %zu, \"colliders\": %d, \"pairs\": %d, \"agents\": %zu, \"median_us\": "
           "%.1f, "
-          "\"animals\": %d, \"customers\": %d, \"pets\": %d, \"p99_us\": %.1f, \"allocs_per_frame\": %.2f, \"floors_us\": %.1f, \"crowd_floor_us\": %.1f, "
+          "\"animals\": %d, \"customers\": %d, \"pets\": %d, \"p99_us\": %.1f, \"allocs_per_frame\": %.2f, \"steady_allocs_per_frame\": %.3f, \"allocating_frames\": %d, \"event_frames\": %d, \"frames\": %d, \"floors_us\": %.1f, \"crowd_floor_us\": %.1f, "
           "\"collision_floor_us\": %.1f}\n",
           r.k, r.objects, r.colliders, r.pairs, r.agents, r.frame.median, r.census.animals, r.census.customers,
-          r.census.pets, r.frame.p99, r.allocsPerFrame,
+          r.census.pets, r.frame.p99, r.allocsPerFrame, r.steadyAllocsPerFrame, r.allocatingFrames, r.eventFrames,
+          r.frames,
           r.crowdFloor + r.collisionFloor, r.crowdFloor, r.collisionFloor);
     return 0;
   }
@@ -541,6 +572,9 @@ int main(int argc, char** argv) {
                 r.collisionFloor, floors, floors > 0 ? r.frame.median / floors : 0.0,
                 k1 > 0 ? r.frame.median / k1 : 0.0);
   }
+  std::printf("\nallocations: frames timed, with an event (a save or a new object), allocating; per steady frame\n");
+  for (const Row& r : rows)
+    std::printf("%3d %6d %6d %6d %8.3f\n", r.k, r.frames, r.eventFrames, r.allocatingFrames, r.steadyAllocsPerFrame);
   std::printf("\npopulation (animals, customers, pets in cages):");
   for (const Row& r : rows)
     std::printf("  K=%d %d/%d/%d", r.k, r.census.animals, r.census.customers, r.census.pets);

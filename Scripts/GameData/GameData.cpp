@@ -177,14 +177,6 @@ void SetInt(const std::string& key, int value) {
   if (SettingsStore* s = Store()) WriteKeepingSavedRecords(s, [&] { s->SetInt(key, value); });
 }
 
-template <class R>
-void SetRecord(const std::string& key, const R& record) {
-  SettingsStore* s = Store();
-  if (!s) return;
-  WriteKeepingSavedRecords(s, [&] { s->SetString(key, JsonRecord::ToJson(record)); });
-  if constexpr (std::is_trivially_copyable_v<R>) SavedRecordCacheOf<R>(s).entries.erase(key);
-}
-
 // The range of each record's members; an empty string when the record is in range.
 bool Amount(double v) {
   return std::isfinite(v) && v >= 0 && v <= GameData::MaxBalance;
@@ -202,6 +194,26 @@ std::string OutOfRange(const Looked_Data_Array& r) {
   for (const Looked_Data& d : r._Array)
     if (!Amount(d._RemainingPrice)) return "_RemainingPrice is out of range";
   return "";
+}
+
+template <class R>
+void SetRecord(const std::string& key, const R& record) {
+  SettingsStore* s = Store();
+  if (!s) return;
+  WriteKeepingSavedRecords(s, [&] { s->SetString(key, JsonRecord::ToJson(record)); });
+  if constexpr (std::is_trivially_copyable_v<R>) {
+    // The text holds the record exactly (doubles round-trip), so it is what a read would parse;
+    // one out of range is read afresh and reported, as any stored one would be.
+    SavedRecordCache<R>& cache = SavedRecordCacheOf<R>(s);
+    auto it = cache.entries.find(key);
+    if (!OutOfRange(record).empty()) {
+      if (it != cache.entries.end()) cache.entries.erase(it);
+    } else if (it != cache.entries.end()) {
+      it->second = record;
+    } else {
+      cache.entries.emplace(key, record);
+    }
+  }
 }
 
 template <class R>

@@ -2,47 +2,15 @@
 // read always shows what the store holds, whoever wrote it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
+#include "AllocationCount.h"
 #include "TestUtil.h"
 
-// Counts heap allocations while `gRecordCounting` is set. GCC cannot see that the replaced
-// operator new is malloc underneath, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<bool> gRecordCounting{false};
-static std::atomic<long> gRecordAllocations{0};
-void* operator new(std::size_t n) {
-  if (gRecordCounting) ++gRecordAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (gRecordCounting) ++gRecordAllocations;
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 namespace {
-
-// Heap allocations made by `f`.
-template <class F>
-long AllocationsOf(F f) {
-  gRecordAllocations = 0;
-  gRecordCounting = true;
-  f();
-  gRecordCounting = false;
-  return gRecordAllocations.load();
-}
 
 int SavedLevel(int env, int id) {
   const std::optional<Upgrade> u = GameData::GetUpgrade(env, id);
@@ -103,6 +71,17 @@ TEST_F(SavedRecordCacheTest, ReadingAgainParsesNothing) {
   }
   EXPECT_EQ(AllocationsOf([&] { level = SavedLevel(1, 3); }), 0);
   EXPECT_EQ(level, 2);
+
+  // A record written through the game is read back without parsing.
+  GameData::SetUpgrade(1, 3, Upgrade{4});
+  GameData::Animal_CapturePlace.Set_AnimalCapturePlace(2, 1, Animal_Capture_Place_SaveData{5, 8});
+  EXPECT_EQ(AllocationsOf([&] {
+              level = SavedLevel(1, 3);
+              count = GameData::Animal_CapturePlace.Get_AnimalCapturePlace(2, 1).CaptureCount;
+            }),
+            0);
+  EXPECT_EQ(level, 4);
+  EXPECT_EQ(count, 5);
 }
 
 // Whoever writes, the next read shows the stored value: the game's own records (at once, also
