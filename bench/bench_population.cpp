@@ -1,12 +1,16 @@
 // Frame cost of the gameplay scene while the autoplay bot plays, at full population:
-//   K = 0   the scene of a fresh save with no wild animal (producers off, cages locked, so no
-//           customer comes either);
+//   K = 0   the scene of a fresh save with no wild animal and no customer (producers and the
+//           customer manager off);
 //   K = 1   the scene's own full population: every lock saved open, every cage full of pets,
 //           the support staff hired, the four species' production managers filled to their
 //           ceiling of 14 from their own pools (56 wild animals roaming, fleeing and attacking
 //           on the navigation mesh) and the customer manager filled to its 12 customers;
 //   K > 1   plus K - 1 copies of the wild area and of the park (each with its own walkable
 //           surface, producers, cages, customers and staff), side by side, filled the same way.
+//           The game's event hub is one per scene: a customer of any park is queued at every
+//           counter, and sent home along the return path of the park placed last (the hub's
+//           getters answer with their last server), so the copies' customers do not end their
+//           visits as the scene's do.
 //
 // Beside each row stand the library floors for the same counts, measured in the same run:
 // DetourCrowd stepping the running crowd's agents (same mesh, parameters and avoidance
@@ -19,6 +23,7 @@
 //   --warm N                   N frames played before the timed ones (default 3600, a minute)
 //   WK_BENCH_ALLOC_TRACE=1     the call stack of every allocation of a timed frame, on stderr
 //   --split                    also the mean frame split by engine system
+//   --no-floors                skip the library floors (for a profiler)
 //
 // Manual timing: the packaged benchmark library is a debug build.
 #include <DetourCommon.h>
@@ -52,6 +57,7 @@
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Character/Customer/Customer_Manager.h"
+#include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
 #include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
@@ -141,8 +147,8 @@ void RemoveSave(const std::string& save) {
 }
 
 // A save in which the whole park is bought: the tutorial done, every lock open, every cage
-// holding as many pets as it has room for. Written through the game's own records, read back by the next session
-// as a returning player's save is.
+// holding as many pets as it has room for. Written through the game's own records, read back by the next
+// session as a returning player's save is.
 bool WriteOpenedParkSave(const std::string& save) {
   RemoveSave(save);
   Session session(BenchOptions(save));
@@ -182,30 +188,25 @@ void FillPopulation(World& world) {
          ++guard)
       pm->Spawn_Animal();
   for (Customer_Manager* cm : AllOf<Customer_Manager>(world)) {
+    if (!cm->isActiveAndEnabled()) continue;
     cm->ActivateCustomer();
     while (cm->_Count < cm->_Max && cm->BringCustomer(nullptr)) ++cm->_Count;
   }
 }
 
 struct Census {
-  int animals = 0, customers = 0, pets = 0;
+  int animals = 0, customers = 0, pets = 0, staff = 0;
 };
 
 Census Count(World& world) {
   Census c;
-  for (Animal_Production_Manager* pm : AllOf<Animal_Production_Manager>(world)) {
+  for (Animal_Production_Manager* pm : AllOf<Animal_Production_Manager>(world))
     c.animals += pm->AnimalCount();
-    if (std::getenv("WK_BENCH_DEBUG"))
-      std::fprintf(stderr, "%s %d/%d\n", pm->gameObject()->name().c_str(), pm->AnimalCount(), pm->_TotalAnimalCount);
-  }
+  for (SupportStaff_Communicator* s : AllOf<SupportStaff_Communicator>(world))
+    c.staff += s->isActiveAndEnabled();
   for (Customer_Manager* cm : AllOf<Customer_Manager>(world)) c.customers += cm->_Count;
   for (Animal_Capture_Place_Handler* cage : AllOf<Animal_Capture_Place_Handler>(world))
-  {
     c.pets += static_cast<int>(cage->Pets().size());
-    if (std::getenv("WK_BENCH_DEBUG"))
-      std::fprintf(stderr, "cage %s pets %zu count %d total %d spots %zu\n", cage->gameObject()->name().c_str(),
-                   cage->Pets().size(), cage->CaptureCount(), cage->TotalCaptureCount(), cage->_SpawnPoints.size());
-  }
   return c;
 }
 
@@ -216,6 +217,7 @@ Census Count(World& world) {
 enum Mark { kP49, kP51, kP101, kA49, kA199, kA201, kA399, kA401, kMarks };
 Clock::time_point gMarks[kMarks];
 bool gSplit = false;
+bool gNoFloors = false;  // --no-floors: the frames alone (for a profiler)
 
 template <int Order, Mark Physics, Mark After>
 class Stopwatch : public EngineSystem {
@@ -477,8 +479,10 @@ Row Measure(int copies, int warm, int frames) {
   World& world = session.world();
   // The mesh with the copies is a benchmark's: keep it out of the content and the user cache.
   world.Service<NavigationSystem>().SetCacheDirectory("/tmp");
-  if (copies == 0)
+  if (copies == 0) {
     for (Animal_Production_Manager* pm : AllOf<Animal_Production_Manager>(world)) pm->SetEnabled(false);
+    for (Customer_Manager* cm : AllOf<Customer_Manager>(world)) cm->SetEnabled(false);
+  }
   AssetDatabase& db = world.Service<AssetDatabase>();
   GameObject* wild = db.LoadPrefab("Prefabs/Wild/Wild_Area.prefab.json");
   GameObject* park = db.LoadPrefab("Prefabs/Park/Park.prefab.json");
@@ -508,8 +512,7 @@ Row Measure(int copies, int warm, int frames) {
   TimedFrames(session, frames, us, pairs, tally);
   gTraceAllocs = false;
   row.allocsPerFrame = static_cast<double>(tally.all) / frames;
-  row.steadyAllocsPerFrame =
-      static_cast<double>(tally.steady) / std::max(1, frames - tally.eventFrames);
+  row.steadyAllocsPerFrame = static_cast<double>(tally.steady) / std::max(1, frames - tally.eventFrames);
   row.allocatingFrames = tally.allocatingFrames;
   row.eventFrames = tally.eventFrames;
   row.frames = frames;
@@ -519,8 +522,10 @@ Row Measure(int copies, int warm, int frames) {
   row.colliders = world.Service<PhysicsWorld>().stats().colliders;
   row.pairs = static_cast<int>(pairs / frames);
   row.agents = world.Service<NavigationSystem>().agents().size();
-  row.collisionFloor = CollisionFloor(world, std::min(frames, 600));
-  row.crowdFloor = CrowdFloor(world, std::min(frames, 600));
+  if (!gNoFloors) {
+    row.collisionFloor = CollisionFloor(world, std::min(frames, 600));
+    row.crowdFloor = CrowdFloor(world, std::min(frames, 600));
+  }
   return row;
 }
 
@@ -535,6 +540,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) json = true;
     if (std::strcmp(argv[i], "--split") == 0) gSplit = true;
+    if (std::strcmp(argv[i], "--no-floors") == 0) gNoFloors = true;
     if (std::strcmp(argv[i], "--k") == 0 && i + 1 < argc) onlyK = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--warm") == 0 && i + 1 < argc) warm = std::atoi(argv[++i]);
@@ -549,12 +555,14 @@ int main(int argc, char** argv) {
       std::printf(
           "{\"k\": %d, \"objects\": %zu, \"colliders\": %d, \"pairs\": %d, \"agents\": %zu, \"median_us\": "
           "%.1f, "
-          "\"animals\": %d, \"customers\": %d, \"pets\": %d, \"p99_us\": %.1f, \"allocs_per_frame\": %.2f, \"steady_allocs_per_frame\": %.3f, \"allocating_frames\": %d, \"event_frames\": %d, \"frames\": %d, \"floors_us\": %.1f, \"crowd_floor_us\": %.1f, "
+          "\"animals\": %d, \"customers\": %d, \"pets\": %d, \"p99_us\": %.1f, \"allocs_per_frame\": %.2f, "
+          "\"steady_allocs_per_frame\": %.3f, \"allocating_frames\": %d, \"event_frames\": %d, \"frames\": "
+          "%d, \"floors_us\": %.1f, \"crowd_floor_us\": %.1f, "
           "\"collision_floor_us\": %.1f}\n",
-          r.k, r.objects, r.colliders, r.pairs, r.agents, r.frame.median, r.census.animals, r.census.customers,
-          r.census.pets, r.frame.p99, r.allocsPerFrame, r.steadyAllocsPerFrame, r.allocatingFrames, r.eventFrames,
-          r.frames,
-          r.crowdFloor + r.collisionFloor, r.crowdFloor, r.collisionFloor);
+          r.k, r.objects, r.colliders, r.pairs, r.agents, r.frame.median, r.census.animals,
+          r.census.customers, r.census.pets, r.frame.p99, r.allocsPerFrame, r.steadyAllocsPerFrame,
+          r.allocatingFrames, r.eventFrames, r.frames, r.crowdFloor + r.collisionFloor, r.crowdFloor,
+          r.collisionFloor);
     return 0;
   }
   std::printf(
@@ -572,12 +580,15 @@ int main(int argc, char** argv) {
                 r.collisionFloor, floors, floors > 0 ? r.frame.median / floors : 0.0,
                 k1 > 0 ? r.frame.median / k1 : 0.0);
   }
-  std::printf("\nallocations: frames timed, with an event (a save or a new object), allocating; per steady frame\n");
+  std::printf(
+      "\nallocations: frames timed, with an event (a save or a new object), allocating; per steady frame\n");
   for (const Row& r : rows)
-    std::printf("%3d %6d %6d %6d %8.3f\n", r.k, r.frames, r.eventFrames, r.allocatingFrames, r.steadyAllocsPerFrame);
-  std::printf("\npopulation (animals, customers, pets in cages):");
+    std::printf("%3d %6d %6d %6d %8.3f\n", r.k, r.frames, r.eventFrames, r.allocatingFrames,
+                r.steadyAllocsPerFrame);
+  std::printf("\npopulation (animals, customers, pets in cages, support staff):");
   for (const Row& r : rows)
-    std::printf("  K=%d %d/%d/%d", r.k, r.census.animals, r.census.customers, r.census.pets);
+    std::printf("  K=%d %d/%d/%d/%d", r.k, r.census.animals, r.census.customers, r.census.pets,
+                r.census.staff);
   std::printf("\n");
   std::printf("\nempty world frame, median microseconds:");
   for (int n : {2000, 34000}) std::printf("  %d objects %.2f", n, EmptyFrame(n));

@@ -3,11 +3,11 @@
 
 #include <fstream>
 
+#include "AllocationCount.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Path_Info.h"
 #include "GamePlay/Pooling_Objects_Manager.h"
-#include "AllocationCount.h"
 #include "Tags.h"
 #include "TestUtil.h"
 
@@ -148,7 +148,8 @@ TEST(PoolGamePlayTest, PilePoolLeavesItsTemplateAsAuthoredAcrossAGameplayReload)
   world.LoadSceneNow("GamePlay");
   StepFrames(world, 2);
   pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
-  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive) << "the reloaded scene copies the template as authored";
+  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive)
+      << "the reloaded scene copies the template as authored";
   GameObject* pile = pool->GetObject();
   ASSERT_NE(pile, nullptr);
   pile->SetActive(true);

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "AllocationCount.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
-#include "AllocationCount.h"
 #include "TestUtil.h"
 
 namespace {
