@@ -5,12 +5,13 @@
 //           the support staff hired, the four species' production managers filled to their
 //           ceiling of 14 from their own pools (56 wild animals roaming, fleeing and attacking
 //           on the navigation mesh) and the customer manager filled to its 12 customers;
-//   K > 1   plus K - 1 copies of the wild area and of the park (each with its own walkable
-//           surface, producers, cages, customers and staff), side by side, filled the same way.
-//           The game's event hub is one per scene: a customer of any park is queued at every
-//           counter, and sent home along the return path of the park placed last (the hub's
-//           getters answer with their last server), so the copies' customers do not end their
-//           visits as the scene's do.
+//   K > 1   plus K - 1 copies of the wild area (walkable surface, obstacles, waypoints,
+//           producers) and of the park (cages full of pets, support staff, doors), side by side,
+//           filled the same way. The game's event hub is one per scene: the counter, the return
+//           path and the customer manager serve it scene-wide (a customer is sent to the counter
+//           that answered last, and every manager counts every departure). So the copies' parks
+//           run without their customer manager, counter and return path, and the scene's park
+//           runs exactly as at K = 1: the customers stay the scene's 12 at every K.
 //
 // Beside each row stand the library floors for the same counts, measured in the same run:
 // DetourCrowd stepping the running crowd's agents (same mesh, parameters and avoidance
@@ -59,6 +60,8 @@
 #include "GamePlay/Character/Customer/Customer_Manager.h"
 #include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
 #include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
+#include "GamePlay/Environment Info/Environment_Info.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
@@ -178,6 +181,19 @@ bool WriteOpenedParkSave(const std::string& save) {
                                                          full);
   }
   return true;
+}
+
+// The parts of a park that serve the scene-wide event hub (see the top of this file).
+void SwitchOffHubServers(GameObject* park) {
+  std::vector<Customer_Manager*> managers;
+  std::vector<Environment_Cash_Counter*> counters;
+  std::vector<Environment_Info*> infos;
+  park->GetComponentsInChildren<Customer_Manager>(managers, true);
+  park->GetComponentsInChildren<Environment_Cash_Counter>(counters, true);
+  park->GetComponentsInChildren<Environment_Info>(infos, true);
+  for (Customer_Manager* c : managers) c->SetEnabled(false);
+  for (Environment_Cash_Counter* c : counters) c->SetEnabled(false);
+  for (Environment_Info* c : infos) c->SetEnabled(false);
 }
 
 // Tops every producer up to its ceiling and every customer manager up to its 12 at once,
@@ -488,7 +504,8 @@ Row Measure(int copies, int warm, int frames) {
   GameObject* park = db.LoadPrefab("Prefabs/Park/Park.prefab.json");
   for (int c = 1; c < copies; ++c) {
     Instantiate(wild, CopyOffset(c), Quat(1, 0, 0, 0));
-    Instantiate(park, CopyOffset(c), Quat(1, 0, 0, 0));
+    GameObject* copy = Instantiate(park, CopyOffset(c), Quat(1, 0, 0, 0));
+    SwitchOffHubServers(copy);
   }
   // A little over a second for the copies to start, the saved pets to take their places and
   // each producer's first animal (due after 1 s) to come; then the rest of everyone.
