@@ -32,6 +32,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -141,6 +142,17 @@ AppOptions BenchOptions(const std::string& save) {
   o.savePath = save;
   o.seed = 11;
   return o;
+}
+
+// One save per run, so runs side by side (a profiler's and a plain one) do not collide.
+const std::string& SavePath() {
+  static const std::string path = "/tmp/wk_bench_population_" + std::to_string(getpid()) + ".db";
+  return path;
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_population: %s\n", what);
+  std::exit(1);
 }
 
 void RemoveSave(const std::string& save) {
@@ -485,13 +497,13 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
 Row Measure(int copies, int warm, int frames) {
   Row row;
   row.k = copies;
-  const std::string save = "/tmp/wk_bench_population.db";
+  const std::string& save = SavePath();
   if (copies == 0)
     RemoveSave(save);
   else if (!WriteOpenedParkSave(save))
-    return row;
+    Fail("could not prepare the opened park's save");
   Session session(BenchOptions(save));
-  if (session.Start() != 0) return row;
+  if (session.Start() != 0) Fail("the gameplay scene did not start");
   World& world = session.world();
   // The mesh with the copies is a benchmark's: keep it out of the content and the user cache.
   world.Service<NavigationSystem>().SetCacheDirectory("/tmp");
@@ -567,6 +579,7 @@ int main(int argc, char** argv) {
   for (int k : {0, 1, 4, 16})
     if (onlyK < 0 || k == onlyK)
       rows.push_back(Measure(k, warm, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
+  RemoveSave(SavePath());
   if (json) {
     for (const Row& r : rows)
       std::printf(
