@@ -16,8 +16,8 @@ struct Slot {
 struct State {
   Slot touches[Input::kMaxTouches];
   int count = 0;
-  bool mouseHeld = false;   // a real mouse's primary button
-  int mouseFinger = kNoFinger;  // the finger standing in for the primary button
+  bool mouseHeld = false;                   // a real mouse's primary button
+  int mouseFinger = kNoFinger;              // the finger standing in for the primary button
   bool mouseDown = false, mouseUp = false;  // edges of this frame
   bool mousePresent = false;
   bool mouseUpPending = false;  // the finger's end was deferred; its button edge follows with it
@@ -29,6 +29,17 @@ struct State {
 };
 
 State s;
+InputListener* inputListener = nullptr;
+
+void TellInputListener(InputEvent::Kind kind, int a, int b, Vec2 pos) {
+  if (!inputListener) return;
+  InputEvent e;
+  e.kind = kind;
+  e.a = a;
+  e.b = b;
+  e.position = pos;
+  inputListener->OnInput(e);
+}
 
 int FindTouch(int id) {
   for (int i = 0; i < s.count; ++i)
@@ -92,11 +103,14 @@ void EndTouch(int id, Vec2 pos, TouchPhase phase) {
   }
 }
 
-bool InRange(int key) { return key >= 0 && key < Input::kMaxKeys; }
+bool InRange(int key) {
+  return key >= 0 && key < Input::kMaxKeys;
+}
 
 }  // namespace
 
 void Input::BeginFrame() {
+  TellInputListener(InputEvent::kBeginFrame, 0, 0, Vec2(0, 0));
   int w = 0;
   for (int i = 0; i < s.count; ++i) {
     const TouchPhase p = s.touches[i].touch.phase;
@@ -125,6 +139,7 @@ void Input::BeginFrame() {
 }
 
 void Input::FeedMouseButton(bool down, Vec2 pixelPos) {
+  TellInputListener(InputEvent::kMouseButton, 0, down ? 1 : 0, pixelPos);
   s.mousePresent = true;
   s.mousePos = pixelPos;
   if (down == s.mouseHeld) return;
@@ -140,35 +155,49 @@ void Input::FeedMouseButton(bool down, Vec2 pixelPos) {
 }
 
 void Input::FeedMouseMove(Vec2 pixelPos) {
+  TellInputListener(InputEvent::kMouseMove, 0, 0, pixelPos);
   s.mousePresent = true;
   s.mousePos = pixelPos;
   if (s.mouseHeld) MoveTouch(kMouseFingerId, pixelPos);
 }
 
 void Input::FeedTouch(int fingerId, int phase, Vec2 pixelPos) {
+  TellInputListener(InputEvent::kTouch, fingerId, phase, pixelPos);
   if (fingerId == kMouseFingerId) return;  // reserved for the mouse
   switch (phase) {
-    case 0: BeginTouch(fingerId, pixelPos); break;
+    case 0:
+      BeginTouch(fingerId, pixelPos);
+      break;
     case 1:
-    case 2: MoveTouch(fingerId, pixelPos); break;
-    case 3: EndTouch(fingerId, pixelPos, TouchPhase::Ended); break;
-    case 4: EndTouch(fingerId, pixelPos, TouchPhase::Canceled); break;
-    default: break;
+    case 2:
+      MoveTouch(fingerId, pixelPos);
+      break;
+    case 3:
+      EndTouch(fingerId, pixelPos, TouchPhase::Ended);
+      break;
+    case 4:
+      EndTouch(fingerId, pixelPos, TouchPhase::Canceled);
+      break;
+    default:
+      break;
   }
 }
 
 void Input::FeedKey(int sdlScancode, bool down) {
+  TellInputListener(InputEvent::kKey, sdlScancode, down ? 1 : 0, Vec2(0, 0));
   if (!InRange(sdlScancode) || s.keys[sdlScancode] == down) return;  // ignore key repeat
   s.keys[sdlScancode] = down;
   (down ? s.keysDown : s.keysUp)[sdlScancode] = true;
 }
 
 void Input::SetScreenSize(int w, int h) {
+  TellInputListener(InputEvent::kScreenSize, w, h, Vec2(0, 0));
   s.width = w > 0 ? w : 1;
   s.height = h > 0 ? h : 1;
 }
 
 void Input::ReleaseAll() {
+  TellInputListener(InputEvent::kReleaseAll, 0, 0, Vec2(0, 0));
   for (int i = 0; i < s.count; ++i) {
     Slot& slot = s.touches[i];
     if (slot.touch.phase == TouchPhase::Ended || slot.touch.phase == TouchPhase::Canceled) continue;
@@ -190,17 +219,69 @@ void Input::ReleaseAll() {
   }
 }
 
-int Input::touchCount() { return s.count; }
-const Touch& Input::GetTouch(int i) { return s.touches[i].touch; }
+void Input::Apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::kBeginFrame:
+      BeginFrame();
+      break;
+    case InputEvent::kTouch:
+      FeedTouch(e.a, e.b, e.position);
+      break;
+    case InputEvent::kMouseButton:
+      FeedMouseButton(e.b != 0, e.position);
+      break;
+    case InputEvent::kMouseMove:
+      FeedMouseMove(e.position);
+      break;
+    case InputEvent::kKey:
+      FeedKey(e.a, e.b != 0);
+      break;
+    case InputEvent::kScreenSize:
+      SetScreenSize(e.a, e.b);
+      break;
+    case InputEvent::kReleaseAll:
+      ReleaseAll();
+      break;
+  }
+}
+
+void Input::SetListener(InputListener* listener) {
+  inputListener = listener;
+}
+
+int Input::touchCount() {
+  return s.count;
+}
+const Touch& Input::GetTouch(int i) {
+  return s.touches[i].touch;
+}
 bool Input::GetMouseButton(int button) {
   return button == 0 && (s.mouseHeld || s.mouseFinger != kNoFinger);
 }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && s.mouseDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && s.mouseUp; }
-Vec2 Input::mousePosition() { return s.mousePos; }
-bool Input::mousePresent() { return s.mousePresent; }
-bool Input::GetKey(int k) { return InRange(k) && s.keys[k]; }
-bool Input::GetKeyDown(int k) { return InRange(k) && s.keysDown[k]; }
-bool Input::GetKeyUp(int k) { return InRange(k) && s.keysUp[k]; }
-int Input::screenWidth() { return s.width; }
-int Input::screenHeight() { return s.height; }
+bool Input::GetMouseButtonDown(int button) {
+  return button == 0 && s.mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button == 0 && s.mouseUp;
+}
+Vec2 Input::mousePosition() {
+  return s.mousePos;
+}
+bool Input::mousePresent() {
+  return s.mousePresent;
+}
+bool Input::GetKey(int k) {
+  return InRange(k) && s.keys[k];
+}
+bool Input::GetKeyDown(int k) {
+  return InRange(k) && s.keysDown[k];
+}
+bool Input::GetKeyUp(int k) {
+  return InRange(k) && s.keysUp[k];
+}
+int Input::screenWidth() {
+  return s.width;
+}
+int Input::screenHeight() {
+  return s.height;
+}
