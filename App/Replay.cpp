@@ -394,8 +394,11 @@ std::string FormatReplay(const ReplayRecording& r) {
           continue;
         }
         const ReplayObject& o = c.objects[b++];
-        if (a < prevObjects.size() && prevObjects[a].id == o.id && prevObjects[a++] == o) continue;
-        out += "co " + std::to_string(o.id) + " " + ReplayEscape(o.name);
+        const bool known =
+            a < prevObjects.size() && prevObjects[a].id == o.id && prevObjects[a].name == o.name;
+        if (known && prevObjects[a++] == o) continue;
+        out += "co " + std::to_string(o.id);
+        if (!known) out += " " + ReplayEscape(o.name);  // a known object's name is not repeated
         for (const float v : {o.position.x, o.position.y, o.position.z}) {
           out += ' ';
           AppendFloat(&out, v);
@@ -471,7 +474,12 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
     return true;
   };
   std::vector<std::string> w;
-  if (!text.empty() && text.back() != '\n') {  // every line ends with one: the last was cut short
+  if (text.rfind("wildkeeper-replay ", 0) != 0) {
+    *error = text.empty() ? "line 1: the file is empty (not a wildkeeper replay)"
+                          : "line 1: not a wildkeeper replay (no 'wildkeeper-replay' first line)";
+    return false;
+  }
+  if (text.back() != '\n') {  // every line ends with one: the last was cut short
     *error = "line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) +
              ": the line is cut short (a truncated or partly written replay)";
     return false;
@@ -625,12 +633,19 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
           if (w.size() != 2 || !found) return fail("removes the object " + w[1] + " that is not there");
           objects.erase(it);
         } else {
+          // "co id name x y z hash" for an object new at this check, "co id x y z hash" for a known one.
+          const size_t named = w.size() == 7 ? 1 : 0;
+          if (w.size() != 6 + named) return fail("bad object line");
+          if (named ? !ReplayUnescape(w[2], &o.name) : !found)
+            return fail(named ? "bad object name"
+                              : "the object " + w[1] + " is not named at its first check");
+          if (!named) o.name = it->name;
           uint64_t hash = 0;
-          const std::string& h = w.size() == 7 ? w[6] : std::string();
+          const std::string& h = w[5 + named];
           const auto hr = std::from_chars(h.data(), h.data() + h.size(), hash, 16);
-          if (w.size() != 7 || h.size() != 8 || hr.ec != std::errc() || hr.ptr != h.data() + h.size() ||
-              !ParseRealWord(w[3], &o.position.x) || !ParseRealWord(w[4], &o.position.y) ||
-              !ParseRealWord(w[5], &o.position.z) || !ReplayUnescape(w[2], &o.name))
+          if (h.size() != 8 || hr.ec != std::errc() || hr.ptr != h.data() + h.size() ||
+              !ParseRealWord(w[2 + named], &o.position.x) || !ParseRealWord(w[3 + named], &o.position.y) ||
+              !ParseRealWord(w[4 + named], &o.position.z))
             return fail("bad object line");
           o.transformHash = static_cast<uint32_t>(hash);
           if (found)

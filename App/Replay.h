@@ -22,9 +22,10 @@
 //   c 60 <keeper> <objects> <balances> <saved> <pools>   the state after frame 60: five hashes
 //   ck x y z qx qy qz qw           the keeper's position and rotation ("ck -" when there is none)
 //   cb cash wood stone fibre       the four balances
-//   co id name x y z hash          a live animal or walker new or moved since the last check:
-//   cz id                          instance id, name, position (mm) and a hash of its whole
-//                                  transform / one gone since the last check
+//   co id name x y z hash          a live animal or walker new since the last check: instance id,
+//                                  name, position (mm) and a hash of its whole transform
+//   co id x y z hash               one known from the last check that moved or turned
+//   cz id                          one gone since the last check
 //   cs key value / cx key          a saved entry new or changed since the last check / gone
 //   cp pool size / cq pool         a pool's idle count new or changed since the last check / gone
 //   end 3600                     the number of frames; a file without it is truncated
