@@ -306,9 +306,15 @@ bool ReplayCheck::operator==(const ReplayCheck& o) const {
          objects == o.objects && saved == o.saved && pools == o.pools;
 }
 
+uint64_t ReplayRecording::FrameCount() const {
+  uint64_t n = 0;
+  for (const ReplayFrame& f : frames) n += f.repeat;
+  return n;
+}
+
 double ReplayRecording::Duration() const {
   double t = 0;
-  for (const ReplayFrame& f : frames) t += f.dt;
+  for (const ReplayFrame& f : frames) t += static_cast<double>(f.dt) * static_cast<double>(f.repeat);
   return t;
 }
 
@@ -338,107 +344,113 @@ std::string FormatReplay(const ReplayRecording& r) {
     out += "= " + std::to_string(repeats) + "\n";
     repeats = 0;
   };
-  for (size_t i = 0; i < r.frames.size(); ++i) {
-    const ReplayFrame& f = r.frames[i];
-    const bool sameDt = f.dt == dt;
-    if (i > 0 && sameDt && SameCalls(r, r.frames[i - 1], f.firstEvent, f.eventCount)) {
-      ++repeats;
-    } else {
-      flushRepeats();
-      if (!sameDt) {
-        out += "d ";
-        AppendFloat(&out, f.dt);
-        out += '\n';
-        dt = f.dt;
-      }
-      out += 'f';
-      for (uint32_t k = 0; k < f.eventCount; ++k) {
-        out += ' ';
-        AppendCall(&out, r.events[f.firstEvent + k]);
-      }
-      out += '\n';
-    }
-    while (nextCheck < r.checks.size() && r.checks[nextCheck].frame == i + 1) {
-      flushRepeats();
-      const ReplayCheck& c = r.checks[nextCheck++];
-      out += "c " + std::to_string(c.frame);
-      for (const uint64_t h : {c.keeperHash, c.objectsHash, c.balancesHash, c.savedHash, c.poolsHash}) {
-        out += ' ';
-        AppendHex(&out, h);
-      }
-      out += "\nck";
-      if (!c.hasKeeper) {
-        out += " -";
+  uint64_t frame = 0;
+  const ReplayFrame* prev = nullptr;
+  for (const ReplayFrame& f : r.frames) {
+    for (uint64_t k = 0; k < f.repeat; ++k) {
+      const uint64_t i = frame++;
+      const bool sameDt = f.dt == dt;
+      if (prev && sameDt && (prev == &f || SameCalls(r, *prev, f.firstEvent, f.eventCount))) {
+        ++repeats;
       } else {
-        for (const float v : {c.keeperPosition.x, c.keeperPosition.y, c.keeperPosition.z, c.keeperRotation.x,
-                              c.keeperRotation.y, c.keeperRotation.z, c.keeperRotation.w}) {
+        flushRepeats();
+        if (!sameDt) {
+          out += "d ";
+          AppendFloat(&out, f.dt);
+          out += '\n';
+          dt = f.dt;
+        }
+        out += 'f';
+        for (uint32_t k = 0; k < f.eventCount; ++k) {
           out += ' ';
-          AppendFloat(&out, v);
+          AppendCall(&out, r.events[f.firstEvent + k]);
         }
+        out += '\n';
       }
-      out += "\ncb";
-      for (const double b : c.balances) {
-        out += ' ';
-        AppendDouble(&out, b);
-      }
-      out += '\n';
-      // Only what changed since the check before: objects that stand still, saved data and
-      // pools cost nothing.
-      static const std::vector<ReplayObject> kNoObjects;
-      static const std::vector<std::pair<std::string, std::string>> kNoSaved;
-      static const std::vector<std::pair<std::string, int>> kNoPools;
-      const auto& prevObjects = last ? last->objects : kNoObjects;
-      for (size_t a = 0, b = 0; a < prevObjects.size() || b < c.objects.size();) {
-        if (b == c.objects.size() || (a < prevObjects.size() && prevObjects[a].id < c.objects[b].id)) {
-          out += "cz " + std::to_string(prevObjects[a++].id) + "\n";
-          continue;
-        }
-        const ReplayObject& o = c.objects[b++];
-        const bool known =
-            a < prevObjects.size() && prevObjects[a].id == o.id && prevObjects[a].name == o.name;
-        if (known && prevObjects[a++] == o) continue;
-        out += "co " + std::to_string(o.id);
-        if (!known) out += " " + ReplayEscape(o.name);  // a known object's name is not repeated
-        for (const float v : {o.position.x, o.position.y, o.position.z}) {
+      while (nextCheck < r.checks.size() && r.checks[nextCheck].frame == i + 1) {
+        flushRepeats();
+        const ReplayCheck& c = r.checks[nextCheck++];
+        out += "c " + std::to_string(c.frame);
+        for (const uint64_t h : {c.keeperHash, c.objectsHash, c.balancesHash, c.savedHash, c.poolsHash}) {
           out += ' ';
-          AppendFloat(&out, v);
+          AppendHex(&out, h);
         }
-        char hash[12];
-        std::snprintf(hash, sizeof hash, " %08x\n", o.transformHash);
-        out += hash;
-      }
-      const auto& prevSaved = last ? last->saved : kNoSaved;
-      const auto& prevPools = last ? last->pools : kNoPools;
-      size_t a = 0, b = 0;
-      while (a < prevSaved.size() || b < c.saved.size()) {
-        if (b == c.saved.size() || (a < prevSaved.size() && prevSaved[a].first < c.saved[b].first)) {
-          out += "cx " + ReplayEscape(prevSaved[a++].first) + "\n";
-        } else if (a == prevSaved.size() || c.saved[b].first < prevSaved[a].first) {
-          out += "cs " + ReplayEscape(c.saved[b].first) + " " + ReplayEscape(c.saved[b].second) + "\n";
-          ++b;
+        out += "\nck";
+        if (!c.hasKeeper) {
+          out += " -";
         } else {
-          if (prevSaved[a].second != c.saved[b].second)
-            out += "cs " + ReplayEscape(c.saved[b].first) + " " + ReplayEscape(c.saved[b].second) + "\n";
-          ++a;
-          ++b;
+          for (const float v :
+               {c.keeperPosition.x, c.keeperPosition.y, c.keeperPosition.z, c.keeperRotation.x,
+                c.keeperRotation.y, c.keeperRotation.z, c.keeperRotation.w}) {
+            out += ' ';
+            AppendFloat(&out, v);
+          }
         }
+        out += "\ncb";
+        for (const double b : c.balances) {
+          out += ' ';
+          AppendDouble(&out, b);
+        }
+        out += '\n';
+        // Only what changed since the check before: objects that stand still, saved data and
+        // pools cost nothing.
+        static const std::vector<ReplayObject> kNoObjects;
+        static const std::vector<std::pair<std::string, std::string>> kNoSaved;
+        static const std::vector<std::pair<std::string, int>> kNoPools;
+        const auto& prevObjects = last ? last->objects : kNoObjects;
+        for (size_t a = 0, b = 0; a < prevObjects.size() || b < c.objects.size();) {
+          if (b == c.objects.size() || (a < prevObjects.size() && prevObjects[a].id < c.objects[b].id)) {
+            out += "cz " + std::to_string(prevObjects[a++].id) + "\n";
+            continue;
+          }
+          const ReplayObject& o = c.objects[b++];
+          const bool known =
+              a < prevObjects.size() && prevObjects[a].id == o.id && prevObjects[a].name == o.name;
+          if (known && prevObjects[a++] == o) continue;
+          out += "co " + std::to_string(o.id);
+          if (!known) out += " " + ReplayEscape(o.name);  // a known object's name is not repeated
+          for (const float v : {o.position.x, o.position.y, o.position.z}) {
+            out += ' ';
+            AppendFloat(&out, v);
+          }
+          char hash[12];
+          std::snprintf(hash, sizeof hash, " %08x\n", o.transformHash);
+          out += hash;
+        }
+        const auto& prevSaved = last ? last->saved : kNoSaved;
+        const auto& prevPools = last ? last->pools : kNoPools;
+        size_t a = 0, b = 0;
+        while (a < prevSaved.size() || b < c.saved.size()) {
+          if (b == c.saved.size() || (a < prevSaved.size() && prevSaved[a].first < c.saved[b].first)) {
+            out += "cx " + ReplayEscape(prevSaved[a++].first) + "\n";
+          } else if (a == prevSaved.size() || c.saved[b].first < prevSaved[a].first) {
+            out += "cs " + ReplayEscape(c.saved[b].first) + " " + ReplayEscape(c.saved[b].second) + "\n";
+            ++b;
+          } else {
+            if (prevSaved[a].second != c.saved[b].second)
+              out += "cs " + ReplayEscape(c.saved[b].first) + " " + ReplayEscape(c.saved[b].second) + "\n";
+            ++a;
+            ++b;
+          }
+        }
+        // Pools keep scene order; a changed list is written whole after clearing the old one.
+        if (prevPools != c.pools) {
+          bool sameNames = prevPools.size() == c.pools.size();
+          for (size_t k = 0; sameNames && k < c.pools.size(); ++k)
+            sameNames = prevPools[k].first == c.pools[k].first;
+          if (!sameNames)
+            for (const auto& p : prevPools) out += "cq " + ReplayEscape(p.first) + "\n";
+          for (size_t k = 0; k < c.pools.size(); ++k)
+            if (!sameNames || prevPools[k].second != c.pools[k].second)
+              out += "cp " + ReplayEscape(c.pools[k].first) + " " + std::to_string(c.pools[k].second) + "\n";
+        }
+        last = &c;
       }
-      // Pools keep scene order; a changed list is written whole after clearing the old one.
-      if (prevPools != c.pools) {
-        bool sameNames = prevPools.size() == c.pools.size();
-        for (size_t k = 0; sameNames && k < c.pools.size(); ++k)
-          sameNames = prevPools[k].first == c.pools[k].first;
-        if (!sameNames)
-          for (const auto& p : prevPools) out += "cq " + ReplayEscape(p.first) + "\n";
-        for (size_t k = 0; k < c.pools.size(); ++k)
-          if (!sameNames || prevPools[k].second != c.pools[k].second)
-            out += "cp " + ReplayEscape(c.pools[k].first) + " " + std::to_string(c.pools[k].second) + "\n";
-      }
-      last = &c;
+      prev = &f;
     }
   }
   flushRepeats();
-  out += "end " + std::to_string(r.frames.size()) + "\n";
+  out += "end " + std::to_string(frame) + "\n";
   return out;
 }
 
@@ -533,6 +545,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
 
   bool haveDt = false;
   float dt = 0;
+  uint64_t total = 0;            // frames so far
   ReplayCheck* check = nullptr;  // the check whose detail lines follow
   std::vector<ReplayObject> objects;
   std::vector<std::pair<std::string, std::string>> saved;
@@ -552,10 +565,9 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       closeCheck();
       uint64_t n = 0;
       if (w.size() != 2 || !ParseWholeWord(w[1], &n)) return fail("bad end line");
-      if (n != r.frames.size())
-        return fail("the end line counts " + w[1] + " frames, the file holds " +
-                    std::to_string(r.frames.size()));
-      if (r.frames.empty()) return fail("the recording holds no frames");
+      if (n != total)
+        return fail("the end line counts " + w[1] + " frames, the file holds " + std::to_string(total));
+      if (total == 0) return fail("the recording holds no frames");
       if (next()) return fail("text after the end line");
       break;
     }
@@ -566,7 +578,8 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
     } else if (tag == "f") {
       closeCheck();
       if (!haveDt) return fail("a frame before any frame time ('d' line)");
-      if (r.frames.size() >= kReplayMaxFrames) return fail("too many frames");
+      if (total >= kReplayMaxFrames) return fail("too many frames");
+      ++total;
       ReplayFrame f;
       f.dt = dt;
       f.firstEvent = static_cast<uint32_t>(r.events.size());
@@ -582,10 +595,16 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       uint64_t n = 0;
       if (w.size() != 2 || !ParseWholeWord(w[1], &n) || n == 0) return fail("bad repeat count");
       if (r.frames.empty()) return fail("a repeat before any frame");
-      if (n > kReplayMaxFrames - r.frames.size()) return fail("too many frames");
-      ReplayFrame f = r.frames.back();
-      f.dt = dt;
-      r.frames.insert(r.frames.end(), n, f);
+      if (n > kReplayMaxFrames - total) return fail("too many frames");
+      total += n;
+      if (r.frames.back().dt == dt) {
+        r.frames.back().repeat += n;
+      } else {  // the calls of the frame before, at the new frame time
+        ReplayFrame f = r.frames.back();
+        f.dt = dt;
+        f.repeat = n;
+        r.frames.push_back(f);
+      }
     } else if (tag == "c") {
       closeCheck();
       ReplayCheck c;
@@ -593,8 +612,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
           !ParseHexWord(w[3], &c.objectsHash) || !ParseHexWord(w[4], &c.balancesHash) ||
           !ParseHexWord(w[5], &c.savedHash) || !ParseHexWord(w[6], &c.poolsHash))
         return fail("bad check line");
-      if (c.frame != r.frames.size())
-        return fail("a check of frame " + w[1] + " after frame " + std::to_string(r.frames.size()));
+      if (c.frame != total) return fail("a check of frame " + w[1] + " after frame " + std::to_string(total));
       if (!r.checks.empty() && r.checks.back().frame >= c.frame) return fail("two checks of one frame");
       r.checks.push_back(std::move(c));
       check = &r.checks.back();
@@ -1000,15 +1018,25 @@ void ReplayRecorder::OnInput(const InputEvent& event) {
 
 void ReplayRecorder::EndFrame(float dt) {
   const auto end = static_cast<uint32_t>(recording_.events.size());
+  const uint32_t count = end - pendingStart_;
+  ++frames_;
+  auto& frames = recording_.frames;
+  if (!frames.empty() && SameCalls(recording_, frames.back(), pendingStart_, count)) {
+    recording_.events.resize(pendingStart_);  // the frame shares the calls of the one before
+    if (frames.back().dt == dt) {
+      ++frames.back().repeat;
+      return;
+    }
+    ReplayFrame f = frames.back();
+    f.dt = dt;
+    f.repeat = 1;
+    frames.push_back(f);
+    return;
+  }
   ReplayFrame f;
   f.dt = dt;
   f.firstEvent = pendingStart_;
-  f.eventCount = end - pendingStart_;
-  if (!recording_.frames.empty() &&
-      SameCalls(recording_, recording_.frames.back(), pendingStart_, f.eventCount)) {
-    f.firstEvent = recording_.frames.back().firstEvent;
-    recording_.events.resize(pendingStart_);  // the frame shares the calls of the one before
-  }
-  pendingStart_ = static_cast<uint32_t>(recording_.events.size());
-  recording_.frames.push_back(f);
+  f.eventCount = count;
+  pendingStart_ = end;
+  frames.push_back(f);
 }

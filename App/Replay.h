@@ -84,10 +84,13 @@ struct ReplayCheck {
   bool operator==(const ReplayCheck& o) const;
 };
 
+// `repeat` frames in a row, each stepped with `dt` after the same feeding calls.
 struct ReplayFrame {
   float dt = 1.0f / 60.0f;
-  uint32_t firstEvent = 0;  // into ReplayRecording::events; equal frames share one range
+  uint32_t firstEvent = 0;  // into ReplayRecording::events; runs with equal calls share a range
   uint32_t eventCount = 0;
+  uint64_t repeat = 1;
+  bool operator==(const ReplayFrame&) const = default;
 };
 
 struct ReplayRecording {
@@ -100,8 +103,9 @@ struct ReplayRecording {
   int every = kReplayCheckFrames;
   std::vector<ReplayStoreEntry> startStore;
   std::vector<InputEvent> events;
-  std::vector<ReplayFrame> frames;
+  std::vector<ReplayFrame> frames;  // runs of frames, in order
   std::vector<ReplayCheck> checks;  // in frame order
+  uint64_t FrameCount() const;
   double Duration() const;
 };
 
@@ -134,11 +138,12 @@ class ReplayRecorder : public InputListener {
   void OnInput(const InputEvent& event) override;
   // Closes the frame just stepped with `dt`; a frame equal to the one before shares its calls.
   void EndFrame(float dt);
-  uint64_t frameCount() const { return recording_.frames.size(); }
+  uint64_t frameCount() const { return frames_; }
   void AddCheck(ReplayCheck check) { recording_.checks.push_back(std::move(check)); }
   const ReplayRecording& recording() const { return recording_; }
 
  private:
   ReplayRecording recording_;
   uint32_t pendingStart_ = 0;
+  uint64_t frames_ = 0;
 };

@@ -318,46 +318,48 @@ int Session::RunReplay() {
   Renderer* renderer = r.window ? &world_->Service<Renderer>() : nullptr;
   bool shot = options_.screenshotPath.empty();
   size_t nextCheck = 0;
-  for (const ReplayFrame& f : r.frames) {
-    for (uint32_t i = 0; i < f.eventCount; ++i) {
-      const InputEvent& e = r.events[f.firstEvent + i];
-      Input::Apply(e);
-      // In a window the drawable size also sets the camera's; headless runs keep the default.
-      if (renderer && e.kind == InputEvent::kScreenSize) renderer->SetScreenSize(e.a, e.b);
-    }
-    if (!StepFrame(f.dt)) return 2;
-    if (world_->time().time + 1e-6 >= nextProgress_) {
-      PrintProgress();
-      nextProgress_ += 10.0;
-    }
-    if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
-      shot = true;
-      if (!WriteScreenshot(*world_, options_)) return 4;
-    }
-    if (nextCheck >= r.checks.size() || r.checks[nextCheck].frame != framesStepped_) continue;
-    CaptureReplayCheck(*world_, *store_, framesStepped_, check_.get());
-    const std::vector<std::string> diffs = DescribeCheckDifferences(r.checks[nextCheck], *check_);
-    ++nextCheck;
-    if (diffs.empty()) continue;
-    std::fprintf(
-        stderr, "wildkeeper: replay %s differs from its recording at frame %llu (%.3f s of game time):\n",
-        options_.replayPath.c_str(), static_cast<unsigned long long>(framesStepped_), world_->time().time);
-    for (const std::string& d : diffs) std::fprintf(stderr, "  %s\n", d.c_str());
-    if (contentHash_ != r.contentHash)
+  for (const ReplayFrame& f : r.frames)
+    for (uint64_t k = 0; k < f.repeat; ++k) {
+      for (uint32_t i = 0; i < f.eventCount; ++i) {
+        const InputEvent& e = r.events[f.firstEvent + i];
+        Input::Apply(e);
+        // In a window the drawable size also sets the camera's; headless runs keep the default.
+        if (renderer && e.kind == InputEvent::kScreenSize) renderer->SetScreenSize(e.a, e.b);
+      }
+      if (!StepFrame(f.dt)) return 2;
+      if (world_->time().time + 1e-6 >= nextProgress_) {
+        PrintProgress();
+        nextProgress_ += 10.0;
+      }
+      if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
+        shot = true;
+        if (!WriteScreenshot(*world_, options_)) return 4;
+      }
+      if (nextCheck >= r.checks.size() || r.checks[nextCheck].frame != framesStepped_) continue;
+      CaptureReplayCheck(*world_, *store_, framesStepped_, check_.get());
+      const std::vector<std::string> diffs = DescribeCheckDifferences(r.checks[nextCheck], *check_);
+      ++nextCheck;
+      if (diffs.empty()) continue;
       std::fprintf(
-          stderr,
-          "  the content differs from the recording's (hash %016llx, recorded %016llx): if the change is "
-          "meant, re-record the replays (scripts/record-replays)\n",
-          static_cast<unsigned long long>(contentHash_), static_cast<unsigned long long>(r.contentHash));
-    else
-      std::fprintf(stderr, "  the content is the recording's: the game's code plays differently now\n");
-    return 4;
-  }
+          stderr, "wildkeeper: replay %s differs from its recording at frame %llu (%.3f s of game time):\n",
+          options_.replayPath.c_str(), static_cast<unsigned long long>(framesStepped_), world_->time().time);
+      for (const std::string& d : diffs) std::fprintf(stderr, "  %s\n", d.c_str());
+      if (contentHash_ != r.contentHash)
+        std::fprintf(
+            stderr,
+            "  the content differs from the recording's (hash %016llx, recorded %016llx): if the change is "
+            "meant, re-record the replays (scripts/record-replays)\n",
+            static_cast<unsigned long long>(contentHash_), static_cast<unsigned long long>(r.contentHash));
+      else
+        std::fprintf(stderr, "  the content is the recording's: the game's code plays differently now\n");
+      return 4;
+    }
   if (!shot && !WriteScreenshot(*world_, options_)) return 4;
   std::printf("%s\n", Summary().c_str());
   std::fflush(stdout);
   Log::Info("replay %s matched its recording: %zu frames, %zu checks, %.3f s of game time",
-            options_.replayPath.c_str(), r.frames.size(), r.checks.size(), world_->time().time);
+            options_.replayPath.c_str(), static_cast<size_t>(r.FrameCount()), r.checks.size(),
+            world_->time().time);
   return 0;
 }
 
