@@ -301,9 +301,10 @@ const char* const kBalanceNames[4] = {"cash", "wood", "stone", "fibre"};
 bool ReplayCheck::operator==(const ReplayCheck& o) const {
   return frame == o.frame && keeperHash == o.keeperHash && objectsHash == o.objectsHash &&
          balancesHash == o.balancesHash && savedHash == o.savedHash && poolsHash == o.poolsHash &&
-         hasKeeper == o.hasKeeper && keeperPosition == o.keeperPosition &&
-         keeperRotation == o.keeperRotation && std::equal(balances, balances + 4, o.balances) &&
-         objects == o.objects && saved == o.saved && pools == o.pools;
+         hasKeeper == o.hasKeeper &&
+         (!hasKeeper || (keeperPosition == o.keeperPosition && keeperRotation == o.keeperRotation)) &&
+         std::equal(balances, balances + 4, o.balances) && objects == o.objects && saved == o.saved &&
+         pools == o.pools;
 }
 
 uint64_t ReplayRecording::FrameCount() const {
