@@ -101,35 +101,35 @@ bool ReplayUnescape(const std::string& s, std::string* out) {
   return true;
 }
 
-void AppendFloat(std::string* out, float v) {
+void ReplayAppendFloat(std::string* out, float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out->append(buf, r.ptr);
 }
-void AppendDouble(std::string* out, double v) {
+void ReplayAppendDouble(std::string* out, double v) {
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out->append(buf, r.ptr);
 }
-void AppendHex(std::string* out, uint64_t v) {
+void ReplayAppendHex(std::string* out, uint64_t v) {
   char buf[20];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
   *out += buf;
 }
 template <class T>
-void AppendWhole(std::string* out, T v) {
+void ReplayAppendWhole(std::string* out, T v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out->append(buf, r.ptr);
 }
 
-std::string FloatText(double v) {
+std::string ReplayFloatText(double v) {
   std::string s;
-  AppendDouble(&s, v);
+  ReplayAppendDouble(&s, v);
   return s;
 }
 
-std::string PositionText(const Vec3& p) {
+std::string ReplayPositionText(const Vec3& p) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.3f, %.3f, %.3f)", p.x, p.y, p.z);
   return buf;
@@ -137,7 +137,7 @@ std::string PositionText(const Vec3& p) {
 
 // --- Reading ------------------------------------------------------------------------------
 
-std::vector<std::string> SplitWords(const std::string& line, char sep) {
+std::vector<std::string> ReplaySplit(const std::string& line, char sep) {
   std::vector<std::string> words;
   size_t i = 0;
   while (i <= line.size()) {
@@ -151,39 +151,39 @@ std::vector<std::string> SplitWords(const std::string& line, char sep) {
 }
 
 template <class T>
-bool ParseWholeWord(const std::string& s, T* out) {
+bool ReplayParseWhole(const std::string& s, T* out) {
   if (s.empty()) return false;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), *out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
 template <class T>
-bool ParseRealWord(const std::string& s, T* out) {
+bool ReplayParseReal(const std::string& s, T* out) {
   if (s.empty()) return false;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), *out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*out);
 }
 
-bool ParseHexWord(const std::string& s, uint64_t* out) {
+bool ReplayParseHex(const std::string& s, uint64_t* out) {
   if (s.size() != 16) return false;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), *out, 16);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
 // One frame line's call token ("b", "t7,0,270,300", ...).
-bool ParseCall(const std::string& tok, InputEvent* e, std::string* why) {
+bool ReplayParseCall(const std::string& tok, InputEvent* e, std::string* why) {
   if (tok.empty()) {
     *why = "an empty call";
     return false;
   }
-  const std::vector<std::string> f = SplitWords(tok.substr(1), ',');
+  const std::vector<std::string> f = ReplaySplit(tok.substr(1), ',');
   auto need = [&](size_t n) {
-    if (f.size() == n && !(n == 1 && f[0].empty() && tok.size() == 1)) return true;
+    if (f.size() == n) return true;
     *why = "the call '" + tok + "' needs " + std::to_string(n) + " values";
     return false;
   };
   auto pos = [&](size_t i) {
-    if (ParseRealWord(f[i], &e->position.x) && ParseRealWord(f[i + 1], &e->position.y)) return true;
+    if (ReplayParseReal(f[i], &e->position.x) && ReplayParseReal(f[i + 1], &e->position.y)) return true;
     *why = "the call '" + tok + "' has a bad position";
     return false;
   };
@@ -208,7 +208,7 @@ bool ParseCall(const std::string& tok, InputEvent* e, std::string* why) {
     case 't':
       e->kind = InputEvent::kTouch;
       if (!need(4)) return false;
-      if (!ParseWholeWord(f[0], &e->a) || !ParseWholeWord(f[1], &e->b) || e->b < 0 || e->b > 4) {
+      if (!ReplayParseWhole(f[0], &e->a) || !ReplayParseWhole(f[1], &e->b) || e->b < 0 || e->b > 4) {
         *why = "the call '" + tok + "' has a bad finger or phase";
         return false;
       }
@@ -222,7 +222,7 @@ bool ParseCall(const std::string& tok, InputEvent* e, std::string* why) {
     case 'k':
       e->kind = InputEvent::kKey;
       if (!need(2)) return false;
-      if (!ParseWholeWord(f[0], &e->a) || e->a < 0 || e->a >= Input::kMaxKeys) {
+      if (!ReplayParseWhole(f[0], &e->a) || e->a < 0 || e->a >= Input::kMaxKeys) {
         *why = "the call '" + tok + "' has a bad scancode";
         return false;
       }
@@ -230,7 +230,7 @@ bool ParseCall(const std::string& tok, InputEvent* e, std::string* why) {
     case 'z':
       e->kind = InputEvent::kScreenSize;
       if (!need(2)) return false;
-      if (!ParseWholeWord(f[0], &e->a) || !ParseWholeWord(f[1], &e->b) || e->a < 1 || e->b < 1 ||
+      if (!ReplayParseWhole(f[0], &e->a) || !ReplayParseWhole(f[1], &e->b) || e->a < 1 || e->b < 1 ||
           e->a > 16384 || e->b > 16384) {
         *why = "the call '" + tok + "' has a bad screen size";
         return false;
@@ -242,7 +242,7 @@ bool ParseCall(const std::string& tok, InputEvent* e, std::string* why) {
   }
 }
 
-void AppendCall(std::string* out, const InputEvent& e) {
+void ReplayAppendCall(std::string* out, const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::kBeginFrame:
       *out += 'b';
@@ -252,47 +252,47 @@ void AppendCall(std::string* out, const InputEvent& e) {
       return;
     case InputEvent::kTouch:
       *out += 't';
-      AppendWhole(out, e.a);
+      ReplayAppendWhole(out, e.a);
       *out += ',';
-      AppendWhole(out, e.b);
+      ReplayAppendWhole(out, e.b);
       break;
     case InputEvent::kMouseButton:
       *out += 'm';
-      AppendWhole(out, e.b);
+      ReplayAppendWhole(out, e.b);
       break;
     case InputEvent::kMouseMove:
       *out += 'v';
-      AppendFloat(out, e.position.x);
+      ReplayAppendFloat(out, e.position.x);
       *out += ',';
-      AppendFloat(out, e.position.y);
+      ReplayAppendFloat(out, e.position.y);
       return;
     case InputEvent::kKey:
       *out += 'k';
-      AppendWhole(out, e.a);
+      ReplayAppendWhole(out, e.a);
       *out += ',';
-      AppendWhole(out, e.b);
+      ReplayAppendWhole(out, e.b);
       return;
     case InputEvent::kScreenSize:
       *out += 'z';
-      AppendWhole(out, e.a);
+      ReplayAppendWhole(out, e.a);
       *out += ',';
-      AppendWhole(out, e.b);
+      ReplayAppendWhole(out, e.b);
       return;
   }
   *out += ',';
-  AppendFloat(out, e.position.x);
+  ReplayAppendFloat(out, e.position.x);
   *out += ',';
-  AppendFloat(out, e.position.y);
+  ReplayAppendFloat(out, e.position.y);
 }
 
-bool SameCalls(const ReplayRecording& r, const ReplayFrame& a, uint32_t first, uint32_t count) {
+bool ReplaySameCalls(const ReplayRecording& r, const ReplayFrame& a, uint32_t first, uint32_t count) {
   if (a.eventCount != count) return false;
   for (uint32_t i = 0; i < count; ++i)
     if (!(r.events[a.firstEvent + i] == r.events[first + i])) return false;
   return true;
 }
 
-const char* const kBalanceNames[4] = {"cash", "wood", "stone", "fibre"};
+const char* const kReplayBalanceNames[4] = {"cash", "wood", "stone", "fibre"};
 
 }  // namespace
 
@@ -325,9 +325,9 @@ std::string FormatReplay(const ReplayRecording& r) {
   out += "wildkeeper-replay " + std::to_string(kReplayFormatVersion) + "\n";
   out += "seed " + std::to_string(r.seed) + "\n";
   out += "content ";
-  AppendHex(&out, r.contentHash);
+  ReplayAppendHex(&out, r.contentHash);
   out += "\nscene " + ReplayEscape(r.scene) + "\nspeed ";
-  AppendFloat(&out, r.speed);
+  ReplayAppendFloat(&out, r.speed);
   out += "\nsize " + std::to_string(r.width) + " " + std::to_string(r.height) + "\n";
   out += std::string("window ") + (r.window ? "1" : "0") + "\n";
   out += "every " + std::to_string(r.every) + "\n";
@@ -351,20 +351,20 @@ std::string FormatReplay(const ReplayRecording& r) {
     for (uint64_t k = 0; k < f.repeat; ++k) {
       const uint64_t i = frame++;
       const bool sameDt = f.dt == dt;
-      if (prev && sameDt && (prev == &f || SameCalls(r, *prev, f.firstEvent, f.eventCount))) {
+      if (prev && sameDt && (prev == &f || ReplaySameCalls(r, *prev, f.firstEvent, f.eventCount))) {
         ++repeats;
       } else {
         flushRepeats();
         if (!sameDt) {
           out += "d ";
-          AppendFloat(&out, f.dt);
+          ReplayAppendFloat(&out, f.dt);
           out += '\n';
           dt = f.dt;
         }
         out += 'f';
         for (uint32_t k = 0; k < f.eventCount; ++k) {
           out += ' ';
-          AppendCall(&out, r.events[f.firstEvent + k]);
+          ReplayAppendCall(&out, r.events[f.firstEvent + k]);
         }
         out += '\n';
       }
@@ -374,7 +374,7 @@ std::string FormatReplay(const ReplayRecording& r) {
         out += "c " + std::to_string(c.frame);
         for (const uint64_t h : {c.keeperHash, c.objectsHash, c.balancesHash, c.savedHash, c.poolsHash}) {
           out += ' ';
-          AppendHex(&out, h);
+          ReplayAppendHex(&out, h);
         }
         out += "\nck";
         if (!c.hasKeeper) {
@@ -384,13 +384,13 @@ std::string FormatReplay(const ReplayRecording& r) {
                {c.keeperPosition.x, c.keeperPosition.y, c.keeperPosition.z, c.keeperRotation.x,
                 c.keeperRotation.y, c.keeperRotation.z, c.keeperRotation.w}) {
             out += ' ';
-            AppendFloat(&out, v);
+            ReplayAppendFloat(&out, v);
           }
         }
         out += "\ncb";
         for (const double b : c.balances) {
           out += ' ';
-          AppendDouble(&out, b);
+          ReplayAppendDouble(&out, b);
         }
         out += '\n';
         // Only what changed since the check before: objects that stand still, saved data and
@@ -412,7 +412,7 @@ std::string FormatReplay(const ReplayRecording& r) {
           if (!known) out += " " + ReplayEscape(o.name);  // a known object's name is not repeated
           for (const float v : {o.position.x, o.position.y, o.position.z}) {
             out += ' ';
-            AppendFloat(&out, v);
+            ReplayAppendFloat(&out, v);
           }
           char hash[12];
           std::snprintf(hash, sizeof hash, " %08x\n", o.transformHash);
@@ -480,7 +480,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
   // Header: each line in its order.
   auto header = [&](const char* name, std::vector<std::string>* words, size_t values) {
     if (!next()) return truncated();
-    *words = SplitWords(line, ' ');
+    *words = ReplaySplit(line, ' ');
     if ((*words)[0] != name || words->size() != values + 1)
       return fail(std::string("expected '") + name + "' with " + std::to_string(values) + " value" +
                   (values == 1 ? "" : "s") + ", found '" + line.substr(0, 40) + "'");
@@ -501,33 +501,33 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
     *error = "line 1: the file is empty (not a wildkeeper replay)";
     return false;
   }
-  w = SplitWords(line, ' ');
+  w = ReplaySplit(line, ' ');
   if (w[0] != "wildkeeper-replay") return fail("not a wildkeeper replay (no 'wildkeeper-replay' first line)");
   int version = 0;
-  if (w.size() != 2 || !ParseWholeWord(w[1], &version)) return fail("the format version is missing");
+  if (w.size() != 2 || !ReplayParseWhole(w[1], &version)) return fail("the format version is missing");
   if (version != kReplayFormatVersion)
     return fail("format version " + w[1] + ", this game reads version " +
                 std::to_string(kReplayFormatVersion) + " (re-record it)");
   if (!header("seed", &w, 1)) return false;
-  if (!ParseWholeWord(w[1], &r.seed)) return fail("bad seed '" + w[1] + "'");
+  if (!ReplayParseWhole(w[1], &r.seed)) return fail("bad seed '" + w[1] + "'");
   if (!header("content", &w, 1)) return false;
-  if (!ParseHexWord(w[1], &r.contentHash)) return fail("bad content hash '" + w[1] + "'");
+  if (!ReplayParseHex(w[1], &r.contentHash)) return fail("bad content hash '" + w[1] + "'");
   if (!header("scene", &w, 1)) return false;
   if (!ReplayUnescape(w[1], &r.scene) || r.scene.empty()) return fail("bad scene name");
   if (!header("speed", &w, 1)) return false;
-  if (!ParseRealWord(w[1], &r.speed) || r.speed <= 0) return fail("bad speed '" + w[1] + "'");
+  if (!ReplayParseReal(w[1], &r.speed) || r.speed <= 0) return fail("bad speed '" + w[1] + "'");
   if (!header("size", &w, 2)) return false;
-  if (!ParseWholeWord(w[1], &r.width) || !ParseWholeWord(w[2], &r.height) || r.width < 1 || r.height < 1 ||
-      r.width > 8192 || r.height > 8192)
+  if (!ReplayParseWhole(w[1], &r.width) || !ReplayParseWhole(w[2], &r.height) || r.width < 1 ||
+      r.height < 1 || r.width > 8192 || r.height > 8192)
     return fail("bad screen size");
   if (!header("window", &w, 1)) return false;
   if (w[1] != "0" && w[1] != "1") return fail("bad window flag '" + w[1] + "'");
   r.window = w[1] == "1";
   if (!header("every", &w, 1)) return false;
-  if (!ParseWholeWord(w[1], &r.every) || r.every < 1) return fail("bad check interval '" + w[1] + "'");
+  if (!ReplayParseWhole(w[1], &r.every) || r.every < 1) return fail("bad check interval '" + w[1] + "'");
   if (!header("start", &w, 1)) return false;
   size_t entries = 0;
-  if (!ParseWholeWord(w[1], &entries) || entries > 1000000)
+  if (!ReplayParseWhole(w[1], &entries) || entries > 1000000)
     return fail("bad store entry count '" + w[1] + "'");
   for (size_t i = 0; i < entries; ++i) {
     if (!header("k", &w, 3)) return false;
@@ -560,12 +560,12 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
   };
   for (;;) {
     if (!next()) return truncated();
-    w = SplitWords(line, ' ');
+    w = ReplaySplit(line, ' ');
     const std::string& tag = w[0];
     if (tag == "end") {
       closeCheck();
       uint64_t n = 0;
-      if (w.size() != 2 || !ParseWholeWord(w[1], &n)) return fail("bad end line");
+      if (w.size() != 2 || !ReplayParseWhole(w[1], &n)) return fail("bad end line");
       if (n != total)
         return fail("the end line counts " + w[1] + " frames, the file holds " + std::to_string(total));
       if (total == 0) return fail("the recording holds no frames");
@@ -573,7 +573,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       break;
     }
     if (tag == "d") {
-      if (w.size() != 2 || !ParseRealWord(w[1], &dt) || dt <= 0 || dt > kReplayMaxFrameTime)
+      if (w.size() != 2 || !ReplayParseReal(w[1], &dt) || dt <= 0 || dt > kReplayMaxFrameTime)
         return fail("bad frame time '" + (w.size() > 1 ? w[1] : std::string()) + "'");
       haveDt = true;
     } else if (tag == "f") {
@@ -586,7 +586,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       f.firstEvent = static_cast<uint32_t>(r.events.size());
       for (size_t i = 1; i < w.size(); ++i) {
         InputEvent e;
-        if (!ParseCall(w[i], &e, &why)) return fail(why);
+        if (!ReplayParseCall(w[i], &e, &why)) return fail(why);
         r.events.push_back(e);
       }
       f.eventCount = static_cast<uint32_t>(w.size() - 1);
@@ -594,7 +594,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
     } else if (tag == "=") {
       closeCheck();
       uint64_t n = 0;
-      if (w.size() != 2 || !ParseWholeWord(w[1], &n) || n == 0) return fail("bad repeat count");
+      if (w.size() != 2 || !ReplayParseWhole(w[1], &n) || n == 0) return fail("bad repeat count");
       if (r.frames.empty()) return fail("a repeat before any frame");
       if (n > kReplayMaxFrames - total) return fail("too many frames");
       total += n;
@@ -609,9 +609,9 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
     } else if (tag == "c") {
       closeCheck();
       ReplayCheck c;
-      if (w.size() != 7 || !ParseWholeWord(w[1], &c.frame) || !ParseHexWord(w[2], &c.keeperHash) ||
-          !ParseHexWord(w[3], &c.objectsHash) || !ParseHexWord(w[4], &c.balancesHash) ||
-          !ParseHexWord(w[5], &c.savedHash) || !ParseHexWord(w[6], &c.poolsHash))
+      if (w.size() != 7 || !ReplayParseWhole(w[1], &c.frame) || !ReplayParseHex(w[2], &c.keeperHash) ||
+          !ReplayParseHex(w[3], &c.objectsHash) || !ReplayParseHex(w[4], &c.balancesHash) ||
+          !ReplayParseHex(w[5], &c.savedHash) || !ReplayParseHex(w[6], &c.poolsHash))
         return fail("bad check line");
       if (c.frame != total) return fail("a check of frame " + w[1] + " after frame " + std::to_string(total));
       if (!r.checks.empty() && r.checks.back().frame >= c.frame) return fail("two checks of one frame");
@@ -619,7 +619,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       check = &r.checks.back();
       // The keeper and balance lines follow at once.
       if (!next()) return truncated();
-      w = SplitWords(line, ' ');
+      w = ReplaySplit(line, ' ');
       if (w[0] != "ck") return fail("expected the keeper line 'ck'");
       if (w.size() == 2 && w[1] == "-") {
         check->hasKeeper = false;
@@ -627,16 +627,16 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
         float v[7];
         if (w.size() != 8) return fail("bad keeper line");
         for (int i = 0; i < 7; ++i)
-          if (!ParseRealWord(w[static_cast<size_t>(i) + 1], &v[i])) return fail("bad keeper line");
+          if (!ReplayParseReal(w[static_cast<size_t>(i) + 1], &v[i])) return fail("bad keeper line");
         check->hasKeeper = true;
         check->keeperPosition = Vec3(v[0], v[1], v[2]);
         check->keeperRotation = Quat(v[6], v[3], v[4], v[5]);
       }
       if (!next()) return truncated();
-      w = SplitWords(line, ' ');
+      w = ReplaySplit(line, ' ');
       if (w[0] != "cb" || w.size() != 5) return fail("expected the balance line 'cb'");
       for (int i = 0; i < 4; ++i)
-        if (!ParseRealWord(w[static_cast<size_t>(i) + 1], &check->balances[i]))
+        if (!ReplayParseReal(w[static_cast<size_t>(i) + 1], &check->balances[i]))
           return fail("bad balance line");
     } else if (tag == "co" || tag == "cz" || tag == "cs" || tag == "cx" || tag == "cp" || tag == "cq") {
       if (!check) return fail("a '" + tag + "' line outside a check");
@@ -644,7 +644,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       if (w.size() < 2 || !ReplayUnescape(w[1], &name)) return fail("bad '" + tag + "' line");
       if (tag == "co" || tag == "cz") {
         ReplayObject o;
-        if (!ParseWholeWord(w[1], &o.id)) return fail("bad object id '" + w[1] + "'");
+        if (!ReplayParseWhole(w[1], &o.id)) return fail("bad object id '" + w[1] + "'");
         auto it = std::lower_bound(objects.begin(), objects.end(), o.id,
                                    [](const ReplayObject& e, uint32_t id) { return e.id < id; });
         const bool found = it != objects.end() && it->id == o.id;
@@ -663,8 +663,8 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
           const std::string& h = w[5 + named];
           const auto hr = std::from_chars(h.data(), h.data() + h.size(), hash, 16);
           if (h.size() != 8 || hr.ec != std::errc() || hr.ptr != h.data() + h.size() ||
-              !ParseRealWord(w[2 + named], &o.position.x) || !ParseRealWord(w[3 + named], &o.position.y) ||
-              !ParseRealWord(w[4 + named], &o.position.z))
+              !ReplayParseReal(w[2 + named], &o.position.x) ||
+              !ReplayParseReal(w[3 + named], &o.position.y) || !ReplayParseReal(w[4 + named], &o.position.z))
             return fail("bad object line");
           o.transformHash = static_cast<uint32_t>(hash);
           if (found)
@@ -695,7 +695,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
           pools.erase(it);
         } else {
           int size = 0;
-          if (w.size() != 3 || !ParseWholeWord(w[2], &size) || size < 0) return fail("bad pool line");
+          if (w.size() != 3 || !ReplayParseWhole(w[2], &size) || size < 0) return fail("bad pool line");
           if (it != pools.end())
             it->second = size;
           else
@@ -803,7 +803,7 @@ bool SnapshotStore(const SettingsStore& store, std::vector<ReplayStoreEntry>* ou
     } else {
       e.kind = 'f';
       e.value.clear();
-      AppendFloat(&e.value, store.GetFloat(e.key));
+      ReplayAppendFloat(&e.value, store.GetFloat(e.key));
     }
     out->push_back(std::move(e));
   }
@@ -815,14 +815,14 @@ bool RestoreStore(SettingsStore& store, const std::vector<ReplayStoreEntry>& ent
   for (const ReplayStoreEntry& e : entries) {
     if (e.kind == 'i') {
       int v = 0;
-      if (!ParseWholeWord(e.value, &v)) {
+      if (!ReplayParseWhole(e.value, &v)) {
         *error = "the start store's key " + e.key + " has a bad whole number '" + e.value + "'";
         return false;
       }
       store.SetInt(e.key, v);
     } else if (e.kind == 'f') {
       float v = 0;
-      if (!ParseRealWord(e.value, &v)) {
+      if (!ReplayParseReal(e.value, &v)) {
         *error = "the start store's key " + e.key + " has a bad float '" + e.value + "'";
         return false;
       }
@@ -929,18 +929,18 @@ std::vector<std::string> DescribeCheckDifferences(const ReplayCheck& rec, const 
   if (rec.balancesHash != now.balancesHash) {
     for (int i = 0; i < 4; ++i)
       if (std::memcmp(&rec.balances[i], &now.balances[i], sizeof(double)) != 0)
-        lines.push_back(std::string("balance ") + kBalanceNames[i] + ": recorded " +
-                        FloatText(rec.balances[i]) + ", replayed " + FloatText(now.balances[i]));
+        lines.push_back(std::string("balance ") + kReplayBalanceNames[i] + ": recorded " +
+                        ReplayFloatText(rec.balances[i]) + ", replayed " + ReplayFloatText(now.balances[i]));
   }
   if (rec.keeperHash != now.keeperHash) {
     if (rec.hasKeeper != now.hasKeeper) {
       lines.push_back(std::string("keeper: ") + (rec.hasKeeper ? "recorded, missing in the replay"
                                                                : "not recorded, present in the replay"));
     } else if (rec.keeperPosition != now.keeperPosition) {
-      lines.push_back("object keeper: recorded at " + PositionText(rec.keeperPosition) + ", replayed at " +
-                      PositionText(now.keeperPosition));
+      lines.push_back("object keeper: recorded at " + ReplayPositionText(rec.keeperPosition) +
+                      ", replayed at " + ReplayPositionText(now.keeperPosition));
     } else {
-      lines.push_back("object keeper: same position " + PositionText(now.keeperPosition) +
+      lines.push_back("object keeper: same position " + ReplayPositionText(now.keeperPosition) +
                       ", different rotation");
     }
   }
@@ -952,12 +952,12 @@ std::vector<std::string> DescribeCheckDifferences(const ReplayCheck& rec, const 
       const auto it = std::find_if(now.objects.begin(), now.objects.end(),
                                    [&](const ReplayObject& p) { return p.id == o.id; });
       if (it == now.objects.end() || it->name != o.name) {
-        lines.push_back("object " + label(o) + ": recorded at " + PositionText(o.position) +
+        lines.push_back("object " + label(o) + ": recorded at " + ReplayPositionText(o.position) +
                         ", absent in the replay");
         ++n;
       } else if (it->transformHash != o.transformHash) {
-        lines.push_back("object " + label(o) + ": recorded at " + PositionText(o.position) +
-                        ", replayed at " + PositionText(it->position) +
+        lines.push_back("object " + label(o) + ": recorded at " + ReplayPositionText(o.position) +
+                        ", replayed at " + ReplayPositionText(it->position) +
                         (it->position == o.position ? " (less than a millimetre apart, or turned)" : ""));
         ++n;
       }
@@ -967,7 +967,8 @@ std::vector<std::string> DescribeCheckDifferences(const ReplayCheck& rec, const 
       const bool known = std::any_of(rec.objects.begin(), rec.objects.end(),
                                      [&](const ReplayObject& o) { return o.id == p.id && o.name == p.name; });
       if (!known) {
-        lines.push_back("object " + label(p) + ": not recorded, replayed at " + PositionText(p.position));
+        lines.push_back("object " + label(p) + ": not recorded, replayed at " +
+                        ReplayPositionText(p.position));
         ++n;
       }
     }
@@ -1022,7 +1023,7 @@ void ReplayRecorder::EndFrame(float dt) {
   const uint32_t count = end - pendingStart_;
   ++frames_;
   auto& frames = recording_.frames;
-  if (!frames.empty() && SameCalls(recording_, frames.back(), pendingStart_, count)) {
+  if (!frames.empty() && ReplaySameCalls(recording_, frames.back(), pendingStart_, count)) {
     recording_.events.resize(pendingStart_);  // the frame shares the calls of the one before
     if (frames.back().dt == dt) {
       ++frames.back().repeat;
