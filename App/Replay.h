@@ -20,6 +20,8 @@
 //   f b t7,0,270,300               one frame: the feeding calls made before it stepped
 //   = 41                           41 more frames with the same calls as the frame before
 //   c 60 <keeper> <objects> <balances> <saved> <pools>   the state after frame 60: five hashes
+//                                  (objects: live animals and walkers, those with a navigation
+//                                  agent such as customers and staff); its detail lines follow
 //   ck x y z qx qy qz qw           the keeper's position and rotation ("ck -" when there is none)
 //   cb cash wood stone fibre       the four balances
 //   co id name x y z hash          a live animal or walker new since the last check: instance id,
