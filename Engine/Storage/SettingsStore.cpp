@@ -25,12 +25,6 @@
 namespace {
 SettingsStore* g_current = nullptr;
 
-// One count for every store of the process, so no two stores ever show the same revision.
-uint64_t NextStoreRevision() {
-  static std::atomic<uint64_t> counter{0};
-  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 // WAL frames are copied back into the database after this many commits, and the WAL file is
 // cut back to this size whenever it starts over, so it stays small over hours of play.
 constexpr uint64_t kCommitsPerCheckpoint = 64;
@@ -112,7 +106,7 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
   g_current = store;
 }
 
-SettingsStore::SettingsStore(const std::string& path) : path_(path), revision_(NextStoreRevision()) {
+SettingsStore::SettingsStore(const std::string& path) : path_(path), revision_(NextRevision()) {
   // One game per store: a second process writing the same file would overwrite the first
   // one's progress with its own, so it is refused before it reads anything.
   lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -421,10 +415,16 @@ bool SettingsStore::Upsert(const std::string& key, const Value& v) {
   return rc == SQLITE_DONE;
 }
 
+// One count for every store of the process, so no two stores ever show the same revision.
+uint64_t SettingsStore::NextRevision() {
+  static std::atomic<uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void SettingsStore::Write(const std::string& key, const Value& v) {
   // The mirror takes the value first, so the game goes on whatever the file does.
   mirror_[key] = v;
-  revision_ = NextStoreRevision();
+  revision_ = NextRevision();
   quarantined_.erase(key);  // good data again: a later damage is reported afresh
   if (batchDepth_ > 0) {
     if (!inTransaction_) {

@@ -126,6 +126,7 @@ class SettingsStore {
   std::string lastSaveError_;
   uint64_t commits_ = 0;
   uint64_t revision_ = 0;
+  static uint64_t NextRevision();
   uint64_t killAfterCommits_ = 0;    // test hook: WK_KILL_AFTER_COMMITS
   uint64_t refuseAfterCommits_ = 0;  // test hook: WK_REFUSE_SAVES_AFTER_COMMITS
   int journalFd_ = -1;               // test hook: WK_COMMIT_JOURNAL
