@@ -173,10 +173,11 @@ TEST(SettingsStoreTest, WalStaysSmallAndTheDatabaseFileHoldsTheProgress) {
   }
 }
 
-// The checkpointer starts the WAL over again and again during a storm of sets; a kill at any
-// moment of it keeps every set that had returned.
+// The checkpointer starts the WAL over again and again during a storm of sets (two commits per
+// step here, so 3,000 steps already fill the WAL once); a kill at any moment of it keeps every
+// set that had returned.
 TEST(SettingsStoreTest, KillDuringAStormOfSetsKeepsEverySetThatReturned) {
-  for (const int killAfterMs : {40, 150, 400}) {
+  for (const int killAtStep : {700, 4000, 12000}) {
     const std::string path = ScratchPath("storm.db");
     int pipeFd[2];
     ASSERT_EQ(pipe(pipeFd), 0);
@@ -187,21 +188,21 @@ TEST(SettingsStoreTest, KillDuringAStormOfSetsKeepsEverySetThatReturned) {
       for (int i = 1;; ++i) {
         s->SetInt("Animal" + std::to_string(i % 50), i);
         s->SetInt("Count", i);
-        if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(2);  // Count=i has returned
+        if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(2);  // step i has returned
       }
     }
     close(pipeFd[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
-    kill(child, SIGKILL);
     int returned = 0;
+    for (int i = 0; returned < killAtStep && read(pipeFd[0], &i, sizeof i) == sizeof i;) returned = i;
+    kill(child, SIGKILL);  // the child is a few steps further by now
     for (int i = 0; read(pipeFd[0], &i, sizeof i) == sizeof i;) returned = i;
     close(pipeFd[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    ASSERT_GT(returned, 100) << "the storm never got going";
+    ASSERT_GE(returned, killAtStep);
     SettingsStore again(path);
-    EXPECT_GE(again.GetInt("Count"), returned) << "killed after " << killAfterMs << " ms";
+    EXPECT_GE(again.GetInt("Count"), returned) << "killed after step " << killAtStep;
     EXPECT_EQ(again.GetInt("Animal" + std::to_string(returned % 50)), returned);
   }
 }
