@@ -33,9 +33,11 @@ constexpr const char* kPageSize = "PRAGMA page_size=1024";
 // Sets that come without a pause long enough for a passive checkpoint to catch up (a storm no
 // frame makes) still start the WAL over once it holds this much: the checkpointer then holds
 // writers back once to copy the last frames.
-constexpr int kMaxWalBytes = 3 << 20;
-// A storm wakes the checkpointer at two thirds of that for a passive turn, so the turn that
-// holds writers back has little left to copy and sync; play wakes it on a timer.
+constexpr int kMaxWalBytes = 4 << 20;
+// A storm wakes the checkpointer for a passive turn when the WAL has grown by this share of
+// that bound, so the turn that holds writers back has less left to sync; play wakes it on a
+// timer.
+constexpr int kPassiveTurnPercent = 66;
 constexpr std::chrono::milliseconds kCheckpointTurn(250);
 // A WAL that a storm has grown is cut back to kWalKeptBytes only after this long without a
 // commit; meanwhile the file keeps its size and is overwritten in place.
@@ -113,6 +115,7 @@ struct SettingsStore::Checkpointer {
   std::atomic<int> walFrames{0};        // frames in the WAL after the latest of them
   std::atomic<int> turnAtFrames{0};     // a commit that leaves the WAL this long wakes the checkpointer
   int maxFrames = 0;                    // kMaxWalBytes in frames of this file's pages
+  int passiveFrames = 0;                // the WAL's growth that wakes it for a passive turn
   bool stop = false;
   bool due = false;  // the WAL reached turnAtFrames
 };
@@ -306,7 +309,8 @@ void SettingsStore::StartCheckpointer() {
   checkpointer_ = std::make_unique<Checkpointer>();
   Checkpointer* cp = checkpointer_.get();
   cp->maxFrames = kMaxWalBytes / (PageSize(db_) + 24);  // a frame: its page and a 24-byte header
-  cp->turnAtFrames.store(cp->maxFrames * 2 / 3, std::memory_order_relaxed);
+  cp->passiveFrames = cp->maxFrames * kPassiveTurnPercent / 100;
+  cp->turnAtFrames.store(cp->passiveFrames, std::memory_order_relaxed);
   sqlite3_wal_hook(
       db_,
       [](void* arg, sqlite3*, const char*, int frames) {
@@ -356,8 +360,7 @@ void SettingsStore::StartCheckpointer() {
                          std::chrono::nanoseconds(kQuietFor).count();
       const int left = CheckpointTurn(db, wrap, cp->writes, cp->walFrames.load(std::memory_order_relaxed),
                                       cp->maxFrames, quiet);
-      cp->turnAtFrames.store(std::min(left + cp->maxFrames * 2 / 3, cp->maxFrames),
-                             std::memory_order_relaxed);
+      cp->turnAtFrames.store(std::min(left + cp->passiveFrames, cp->maxFrames), std::memory_order_relaxed);
       lock.lock();
     }
     sqlite3_finalize(wrap);

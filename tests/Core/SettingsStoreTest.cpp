@@ -174,7 +174,7 @@ TEST(SettingsStoreTest, WalStaysSmallAndTheDatabaseFileHoldsTheProgress) {
 }
 
 // The checkpointer starts the WAL over again and again during a storm of sets (two commits per
-// step here, so 3,000 steps already fill the WAL once); a kill at any moment of it keeps every
+// step here, so 2,000 steps already fill the WAL once); a kill at any moment of it keeps every
 // set that had returned.
 TEST(SettingsStoreTest, KillDuringAStormOfSetsKeepsEverySetThatReturned) {
   for (const int killAtStep : {700, 4000, 12000}) {
