@@ -5,6 +5,7 @@
 // their labels and hid the icons behind the backings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,10 @@ TEST(WorldLabelLayoutTest, TagsSignsAndBoardsReadTheSameInEveryCage) {
               << "button " << i << ": the icon is drawn over the base";
           EXPECT_LT(view.Depth(WorldLabel_At(b->button)), view.Depth(WorldLabel_At(b->_Base_Icon)))
               << "button " << i << ": the price face is drawn over the base";
-          if (i > 0)
+          if (i > 0) {
             EXPECT_GT(view.X(WorldLabel_At(b)), view.X(WorldLabel_At(list[i - 1])))
                 << "buttons run left to right in board order";
+          }
           ++buttons;
         }
       } else {
