@@ -261,9 +261,13 @@ GameObject* Autoplay::GuideArrowTarget() const {
 void Autoplay::RefreshLiveObjects() {
   piles_.clear();
   animals_.clear();
+  customers_.clear();
   for (GameObject* o : world_.objects()) {
     if (auto* pile = o->GetComponent<Pile_Of_Cash>()) piles_.push_back(pile);
     if (o->CompareTag(Tags::Animal) && o->activeInHierarchy()) animals_.push_back(o);
+    // Pooled: a customer object stays for the run, active while in the park.
+    if (o->CompareTag("Customer"))
+      if (auto* m = o->GetComponent<Customer_Movement>()) customers_.push_back(m);
   }
 }
 
@@ -756,11 +760,9 @@ bool Autoplay::CustomersHeadingToCounter(const Environment_Cash_Counter* counter
   if (!counter->_Waitlist.empty()) return true;
   if (counter->_Path.empty()) return false;
   const Path_Info* payingPlace = counter->_Path.back();
-  for (GameObject* o : world_.objects()) {
-    if (!o->activeInHierarchy() || !o->CompareTag("Customer")) continue;
-    const auto* m = o->GetComponent<Customer_Movement>();
-    if (m && !m->waypoints.empty() && m->waypoints.back() == payingPlace) return true;
-  }
+  for (const Customer_Movement* m : customers_)
+    if (m->gameObject()->activeInHierarchy() && !m->waypoints.empty() && m->waypoints.back() == payingPlace)
+      return true;
   return false;
 }
 

@@ -40,6 +40,7 @@ class Cage_Upgrade_Handler;
 class Animal_Counter_UI_Panel_Info;
 class Animal_Data_ScriptableObject;
 class Level_XP_UI_Manager;
+class Customer_Movement;
 
 struct AutoplayStats {
   int propsVisited = 0;
@@ -125,6 +126,7 @@ class Autoplay {
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
   std::vector<Level_XP_UI_Manager*> levelDialogues_;
   std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
+  std::vector<Customer_Movement*> customers_;  // every customer object, looked up with them
   int refreshFrames_ = 0;
   float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
   double tutorialPauseUntil_ = 0;  // game time before which the bot plays on its own

@@ -86,6 +86,9 @@ const char* UsageText() {
          "  --size WxH          window or screenshot size, 1 to 8192 a side (default 540x960)\n"
          "  --navdebug          draw the navigation mesh and agent paths (F3 toggles it)\n"
          "  --analytics PATH    analytics events file, or off (default: analytics.jsonl beside the save)\n"
+         "  --record FILE       write what the player did and state checks to a replay file\n"
+         "  --replay FILE       play a replay file back headless from its recorded start store (a\n"
+         "                      temporary one unless --save names a new file); exit 4 when it differs\n"
          "  --log FILE          write one JSON line per game second: balances, animals, cages,\n"
          "                      level, open locks and what was bought (for the balance report)\n"
          "  --help              this text\n";
@@ -93,6 +96,8 @@ const char* UsageText() {
 
 ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::string* error) {
   bool secondsGiven = false, atGiven = false;
+  // Options a replay takes from its file: given with --replay they would be ignored.
+  const char* runSetting = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i] ? argv[i] : "";
     std::string v;
@@ -122,6 +127,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
       return true;
     };
     double d = 0;
+    if (a == "--seconds" || a == "--speed" || a == "--seed" || a == "--size" || a == "--scene" ||
+        a == "--autoplay")
+      runSetting = argv[i];
     if (a == "--headless") {
       o->headless = true;
     } else if (a == "--navdebug") {
@@ -173,6 +181,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
       if (!text(&o->scene)) return ParseResult::kError;
     } else if (a == "--analytics") {
       if (!text(&o->analytics)) return ParseResult::kError;
+    } else if (a == "--record") {
+      if (!text(&o->recordPath)) return ParseResult::kError;
+    } else if (a == "--replay") {
+      if (!text(&o->replayPath)) return ParseResult::kError;
     } else if (a == "--log") {
       if (!text(&o->logPath)) return ParseResult::kError;
     } else if (a.rfind("-", 0) == 0) {
@@ -182,6 +194,20 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
       *error = "unexpected argument " + Quoted(a) + " (options start with --)";
       return ParseResult::kError;
     }
+  }
+  if (!o->replayPath.empty()) {
+    if (!o->recordPath.empty()) {
+      *error = "--record: a replay is not recorded again (record the run itself)";
+      return ParseResult::kError;
+    }
+    if (runSetting) {
+      *error = std::string(runSetting) + ": a replay plays with the recorded " +
+               (std::string(runSetting) == "--autoplay" ? "input, not the bot" : "run settings") +
+               " (--replay takes --content, --save, --analytics, --screenshot and --at)";
+      return ParseResult::kError;
+    }
+    o->headless = true;
+    return ParseResult::kRun;  // --at is checked against the replay's length once it is read
   }
   // A shot past the end of the run would silently be taken at the end instead.
   const double runEnd = secondsGiven ? o->seconds : o->headless ? kDefaultHeadlessSeconds : -1.0;
@@ -194,18 +220,22 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
 }
 
 bool CheckScreenshotPath(const std::string& path, std::string* error) {
+  return CheckOutputPath("--screenshot", path, error);
+}
+
+bool CheckOutputPath(const std::string& option, const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
   const fs::path p(path);
   std::error_code ec;
   if (fs::is_directory(p, ec)) {
-    *error = "--screenshot: " + path + " is a directory";
+    *error = option + ": " + path + " is a directory";
     return false;
   }
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (!fs::is_directory(dir, ec)) {
     fs::create_directories(dir, ec);
     if (ec) {
-      *error = "--screenshot: cannot create the directory " + dir.string() + " (" + ec.message() + ")";
+      *error = option + ": cannot create the directory " + dir.string() + " (" + ec.message() + ")";
       return false;
     }
   }
@@ -214,8 +244,7 @@ bool CheckScreenshotPath(const std::string& path, std::string* error) {
   std::string probe = (dir / ".wildkeeper-XXXXXX").string();
   const int fd = mkstemp(probe.data());
   if (fd < 0) {
-    *error =
-        "--screenshot: cannot write in the directory " + dir.string() + " (" + std::strerror(errno) + ")";
+    *error = option + ": cannot write in the directory " + dir.string() + " (" + std::strerror(errno) + ")";
     return false;
   }
   close(fd);
@@ -223,7 +252,7 @@ bool CheckScreenshotPath(const std::string& path, std::string* error) {
   if (fs::exists(p, ec)) {
     const int existing = open(path.c_str(), O_WRONLY);
     if (existing < 0) {
-      *error = "--screenshot: cannot overwrite " + path + " (" + std::strerror(errno) + ")";
+      *error = option + ": cannot overwrite " + path + " (" + std::strerror(errno) + ")";
       return false;
     }
     close(existing);

@@ -22,6 +22,8 @@ struct AppOptions {
   std::string logPath;    // balance log: one JSON line per game second; empty: none
   int width = 540;
   int height = 960;
+  std::string recordPath;  // write the run's input and state checks here (a replay file)
+  std::string replayPath;  // play this replay file back headless instead of a player or the bot
 };
 
 // Bounds of the numeric options: a run must end, and a frame must move game time forward.
@@ -42,6 +44,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* options,
 // The screenshot file can be written: its directory exists or is created now, and a file can
 // be made in it; the path is not a directory. False with the reason in `error`.
 bool CheckScreenshotPath(const std::string& path, std::string* error);
+// The same check for the output file of any option ("--record").
+bool CheckOutputPath(const std::string& option, const std::string& path, std::string* error);
 
 // The --help text.
 const char* UsageText();

@@ -25,6 +25,10 @@ int RunWildkeeper(int argc, char** argv) {
     std::fprintf(stderr, "wildkeeper: %s\n", error.c_str());
     return 2;
   }
+  if (!options.recordPath.empty() && !CheckOutputPath("--record", options.recordPath, &error)) {
+    std::fprintf(stderr, "wildkeeper: %s\n", error.c_str());
+    return 2;
+  }
   Session session(options);
   const int rc = session.Start();
   if (rc != 0) return rc;

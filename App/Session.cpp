@@ -1,14 +1,18 @@
 // Session: start-up, frame stepping and the headless run.
 #include "App/Session.h"
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "App/Autoplay.h"
 #include "App/BalanceLog.h"
 #include "App/NavDebugOverlay.h"
+#include "App/Replay.h"
 #include "App/Window.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Log.h"
@@ -16,6 +20,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/GameWindow.h"
 #include "Engine/Reflect/Content.h"
+#include "Engine/Render/Renderer.h"
 #include "Engine/Services/Analytics.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/GuiDrawer.h"
@@ -73,17 +78,87 @@ Session::~Session() {
   Analytics::SetSink(nullptr);  // writes what is still queued
   if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
   store_.reset();
+  recorder_.reset();
+  if (!replayTempDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(replayTempDir_, ec);
+  }
+}
+
+int Session::PrepareReplay() {
+  replay_ = std::make_unique<ReplayRecording>();
+  check_ = std::make_unique<ReplayCheck>();
+  std::string error;
+  if (!ReadReplayFile(options_.replayPath, replay_.get(), &error)) {
+    std::fprintf(stderr, "wildkeeper: replay %s\n", error.c_str());
+    return 2;
+  }
+  const double length = replay_->Duration();
+  if (!options_.screenshotPath.empty() && options_.screenshotAt > length + 1e-6) {
+    std::fprintf(stderr, "wildkeeper: --at: %g is past the end of the replay (%.3f s)\n",
+                 options_.screenshotAt, length);
+    return 2;
+  }
+  // The run as it was recorded.
+  options_.seed = replay_->seed;
+  options_.scene = replay_->scene;
+  options_.speed = replay_->speed;
+  options_.width = replay_->width;
+  options_.height = replay_->height;
+  options_.headless = true;
+  options_.autoplay = false;
+  if (options_.savePath.empty()) {
+    // Never the player's own save: a store of its own, gone with the session.
+    std::string dir = (std::filesystem::temp_directory_path() / "wildkeeper-replay-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+      std::fprintf(stderr, "wildkeeper: replay: cannot make a temporary directory for its store (%s)\n",
+                   std::strerror(errno));
+      return 3;
+    }
+    replayTempDir_ = dir;
+    options_.savePath = dir + "/replay.db";
+    if (options_.analytics.empty()) options_.analytics = "off";
+  }
+  return 0;
+}
+
+int Session::FillReplayStore() {
+  if (!store_->SavedEntries().empty()) {
+    std::fprintf(
+        stderr,
+        "wildkeeper: --save: %s already holds saved data; a replay starts from the store it recorded, "
+        "so give it a new file (or leave out --save)\n",
+        options_.savePath.c_str());
+    return 2;
+  }
+  std::string error;
+  if (!RestoreStore(*store_, replay_->startStore, &error)) {
+    std::fprintf(stderr, "wildkeeper: replay %s: %s\n", options_.replayPath.c_str(), error.c_str());
+    return 2;
+  }
+  if (store_->saveFailing()) {
+    std::fprintf(stderr, "wildkeeper: replay: the start store could not be written to %s (%s)\n",
+                 store_->path().c_str(), store_->lastSaveError().c_str());
+    return 3;
+  }
+  return 0;
 }
 
 int Session::Start() {
   // A file-size limit must make saves fail like a full disk, not kill the game mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
+  if (!options_.replayPath.empty()) {
+    if (const int rc = PrepareReplay(); rc != 0) return rc;
+  }
   const std::string savePath = options_.savePath.empty() ? SettingsStore::DefaultPath() : options_.savePath;
   try {
     store_ = std::make_unique<SettingsStore>(savePath);
   } catch (const StoreError& e) {
     std::fprintf(stderr, "wildkeeper: %s\n", e.what());
     return 3;
+  }
+  if (replay_) {
+    if (const int rc = FillReplayStore(); rc != 0) return rc;
   }
   SettingsStore::SetCurrent(store_.get());
   Analytics::ConfigureForRun(options_.analytics, savePath);
@@ -92,7 +167,8 @@ int Session::Start() {
   world_ = std::make_unique<World>();
   world_->Seed(options_.seed);
   AssetDatabase& db = world_->Service<AssetDatabase>();
-  db.SetRoot(options_.contentDir.empty() ? std::string(WK_SOURCE_DIR) + "/Content" : options_.contentDir);
+  contentDir_ = options_.contentDir.empty() ? std::string(WK_SOURCE_DIR) + "/Content" : options_.contentDir;
+  db.SetRoot(contentDir_);
   world_->SetSceneLoader([this](World& w, const std::string& name) {
     w.Service<AssetDatabase>().LoadScene(w, name);
     if (!scenesVisited_.empty()) scenesVisited_ += ",";
@@ -121,6 +197,27 @@ int Session::Start() {
       return 2;
     }
   }
+  if (replay_ || !options_.recordPath.empty()) contentHash_ = ContentHash(contentDir_);
+  if (replay_ && contentHash_ != replay_->contentHash)
+    Log::Info("replay: the content differs from the recording's (hash %016llx, recorded %016llx)",
+              static_cast<unsigned long long>(contentHash_),
+              static_cast<unsigned long long>(replay_->contentHash));
+  if (!options_.recordPath.empty()) {
+    ReplayRecording header;
+    header.seed = options_.seed;
+    header.contentHash = contentHash_;
+    header.scene = options_.scene;
+    header.speed = options_.speed;
+    header.width = options_.width;
+    header.height = options_.height;
+    header.window = !options_.headless;
+    std::string error;
+    if (!SnapshotStore(*store_, &header.startStore, &error)) {
+      std::fprintf(stderr, "wildkeeper: --record: %s\n", error.c_str());
+      return 2;
+    }
+    recorder_ = std::make_unique<ReplayRecorder>(std::move(header));  // hears the input from now on
+  }
   world_->Service<NavDebugOverlay>().enabled = options_.navDebug;
   try {
     // A bad layer table stops the start, like any other content error.
@@ -141,6 +238,15 @@ bool Session::StepFrame(float dt) {
     std::fprintf(stderr, "wildkeeper: content error: %s\n", e.what());
     failed_ = true;
     return false;
+  }
+  ++framesStepped_;
+  if (recorder_) {
+    recorder_->EndFrame(dt);
+    if (framesStepped_ % static_cast<uint64_t>(recorder_->recording().every) == 0) {
+      ReplayCheck check;
+      CaptureReplayCheck(*world_, *store_, framesStepped_, &check);
+      recorder_->AddCheck(std::move(check));
+    }
   }
   if (log_) log_->AfterFrame();
   return true;
@@ -218,7 +324,81 @@ int Session::RunHeadless() {
   return 0;
 }
 
+int Session::RunReplay() {
+  const ReplayRecording& r = *replay_;
+  Renderer* renderer = r.window ? &world_->Service<Renderer>() : nullptr;
+  bool shot = options_.screenshotPath.empty();
+  size_t nextCheck = 0;
+  for (const ReplayFrame& f : r.frames)
+    for (uint64_t k = 0; k < f.repeat; ++k) {
+      for (uint32_t i = 0; i < f.eventCount; ++i) {
+        const InputEvent& e = r.events[f.firstEvent + i];
+        Input::Apply(e);
+        // In a window the drawable size also sets the camera's; headless runs keep the default.
+        if (renderer && e.kind == InputEvent::kScreenSize) renderer->SetScreenSize(e.a, e.b);
+      }
+      if (!StepFrame(f.dt)) return 2;
+      if (world_->time().time + 1e-6 >= nextProgress_) {
+        PrintProgress();
+        nextProgress_ += 10.0;
+      }
+      if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
+        shot = true;
+        if (!WriteScreenshot(*world_, options_)) return 4;
+      }
+      if (nextCheck >= r.checks.size() || r.checks[nextCheck].frame != framesStepped_) continue;
+      CaptureReplayCheck(*world_, *store_, framesStepped_, check_.get());
+      const std::vector<std::string> diffs = DescribeCheckDifferences(r.checks[nextCheck], *check_);
+      ++nextCheck;
+      if (diffs.empty()) continue;
+      std::fprintf(
+          stderr, "wildkeeper: replay %s differs from its recording at frame %llu (%.3f s of game time):\n",
+          options_.replayPath.c_str(), static_cast<unsigned long long>(framesStepped_), world_->time().time);
+      for (const std::string& d : diffs) std::fprintf(stderr, "  %s\n", d.c_str());
+      if (contentHash_ != r.contentHash)
+        std::fprintf(
+            stderr,
+            "  the content differs from the recording's (hash %016llx, recorded %016llx): if the change is "
+            "meant, re-record the replays (scripts/record-replays)\n",
+            static_cast<unsigned long long>(contentHash_), static_cast<unsigned long long>(r.contentHash));
+      else
+        std::fprintf(stderr, "  the content is the recording's: the game's code plays differently now\n");
+      return 4;
+    }
+  if (!shot && !WriteScreenshot(*world_, options_)) return 4;
+  std::printf("%s\n", Summary().c_str());
+  std::fflush(stdout);
+  Log::Info("replay %s matched its recording: %zu frames, %zu checks, %.3f s of game time",
+            options_.replayPath.c_str(), static_cast<size_t>(r.FrameCount()), r.checks.size(),
+            world_->time().time);
+  return 0;
+}
+
+int Session::FinishRecording(int rc) {
+  if (!recorder_) return rc;
+  if (recorder_->frameCount() == 0) {
+    std::fprintf(stderr, "wildkeeper: --record: the run stepped no frame; nothing written to %s\n",
+                 options_.recordPath.c_str());
+    return rc != 0 ? rc : 1;
+  }
+  const auto& checks = recorder_->recording().checks;
+  if (checks.empty() || checks.back().frame != framesStepped_) {
+    ReplayCheck last;
+    CaptureReplayCheck(*world_, *store_, framesStepped_, &last);
+    recorder_->AddCheck(std::move(last));
+  }
+  std::string error;
+  if (!WriteReplayFile(options_.recordPath, recorder_->recording(), &error)) {
+    std::fprintf(stderr, "wildkeeper: --record: %s\n", error.c_str());
+    return rc != 0 ? rc : 1;
+  }
+  Log::Info("recorded %llu frames and %zu checks to %s", static_cast<unsigned long long>(framesStepped_),
+            recorder_->recording().checks.size(), options_.recordPath.c_str());
+  return rc;
+}
+
 int Session::Run() {
+  if (replay_) return RunReplay();
   if (!options_.headless && HasDisplay()) {
     world_->Service<AudioSystem>().OpenMixer();
     // With the display gone nothing else can be torn down safely: close the store (merging its
@@ -228,7 +408,7 @@ int Session::Run() {
       if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
       store_.reset();
     });
-    const int rc = RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); });
+    const int rc = FinishRecording(RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); }));
     GameWindow::SetConnectionLostHook(nullptr);
     if (rc == 0 && store_->saveFailing()) {
       std::fprintf(stderr, "wildkeeper: progress of this run could not be saved to %s (%s)\n",
@@ -237,7 +417,7 @@ int Session::Run() {
     }
     return rc;
   }
-  const int rc = RunHeadless();
+  const int rc = FinishRecording(RunHeadless());
   if (fallback_ && rc == 0) Log::Info("screenshot: %s", options_.screenshotPath.c_str());
   return rc;
 }

@@ -11,6 +11,9 @@ class SettingsStore;
 class Autoplay;
 class SaveNotice;
 class BalanceLog;
+class ReplayRecorder;
+struct ReplayRecording;
+struct ReplayCheck;
 
 class Session {
  public:
@@ -31,6 +34,13 @@ class Session {
 
  private:
   int RunHeadless();
+  // Plays the replay file's frames; 4 with what differs at the first check that does not match.
+  int RunReplay();
+  // Writes the recording of this run (with a last check of the final frame); `rc` or a failure.
+  int FinishRecording(int rc);
+  // The replay's file, its store (a temporary one unless --save names a new file).
+  int PrepareReplay();
+  int FillReplayStore();
   void PrintProgress() const;
 
   AppOptions options_;
@@ -43,4 +53,11 @@ class Session {
   bool fallback_ = false;  // no display: a headless bot run stands in for the window
   double nextProgress_ = 10.0;
   std::string scenesVisited_;
+  std::string contentDir_;
+  uint64_t contentHash_ = 0;
+  uint64_t framesStepped_ = 0;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<ReplayRecording> replay_;
+  std::unique_ptr<ReplayCheck> check_;  // reused by every check of a replay
+  std::string replayTempDir_;           // removed with the session
 };

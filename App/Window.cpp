@@ -5,8 +5,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
@@ -14,6 +18,7 @@
 #include "Engine/Render/RenderTarget.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/UI/PauseOverlay.h"
+#include "Tags.h"
 
 namespace {
 
@@ -34,6 +39,64 @@ bool CaptureDefaultFramebuffer(int width, int height, const std::string& path) {
   return WritePng(path, width, height, image);
 }
 
+// WK_FRAME_LOG=FILE: every frame's real interval, and once a second the keeper's position, kept
+// in memory and written when the window closes. For measuring the pacer and lining recordings
+// up with where the keeper walked; nothing is written during play.
+class WindowFrameLog {
+ public:
+  WindowFrameLog() {
+    const char* path = std::getenv("WK_FRAME_LOG");
+    if (!path || !*path) return;
+    path_ = path;
+    frames_.reserve(kReservedFrames);
+    keeper_.reserve(kReservedFrames / 60);
+  }
+  bool enabled() const { return !path_.empty(); }
+
+  void Frame(World& world, double interval) {
+    if (!enabled()) return;
+    realTime_ += interval;
+    frames_.push_back({realTime_, interval, world.time().time});
+    if (realTime_ < nextKeeperSample_) return;
+    nextKeeperSample_ = realTime_ + 1.0;
+    // Looked up anew each second: a retry reloads the scene and the old keeper is gone.
+    for (GameObject* o : world.objects()) {
+      if (o->tag() != Tags::Player || !o->activeInHierarchy()) continue;
+      const Vec3 p = o->transform()->position();
+      keeper_.push_back({realTime_, world.time().time, p.x, p.z});
+      break;
+    }
+  }
+
+  ~WindowFrameLog() {
+    if (!enabled()) return;
+    FILE* f = std::fopen(path_.c_str(), "w");
+    if (!f) {
+      Log::Warning("frame log: cannot write %s", path_.c_str());
+      return;
+    }
+    std::fprintf(f, "# frame real_s interval_ms game_s | keeper real_s game_s x z\n");
+    for (const FrameRow& r : frames_) std::fprintf(f, "frame %.6f %.4f %.4f\n", r.real, r.interval * 1000.0, r.game);
+    for (const KeeperRow& k : keeper_) std::fprintf(f, "keeper %.3f %.3f %.2f %.2f\n", k.real, k.game, k.x, k.z);
+    std::fclose(f);
+  }
+
+ private:
+  static constexpr size_t kReservedFrames = 60 * 60 * 30;  // half an hour at 60 frames a second
+  struct FrameRow {
+    double real, interval, game;
+  };
+  struct KeeperRow {
+    double real, game;
+    float x, z;
+  };
+  std::string path_;
+  std::vector<FrameRow> frames_;
+  std::vector<KeeperRow> keeper_;
+  double realTime_ = 0;
+  double nextKeeperSample_ = 0;
+};
+
 }  // namespace
 
 int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)> stepFrame) {
@@ -41,6 +104,7 @@ int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)
   if (!window.Open("Wildkeeper", opts.width, opts.height, false)) return 1;
   Renderer& renderer = world.Service<Renderer>();
   PauseOverlay pauseSign;
+  WindowFrameLog frameLog;
   bool shotTaken = opts.screenshotPath.empty();
   int status = 0;
   float dt = 1.0f / 60.0f;
@@ -70,7 +134,9 @@ int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)
       break;  // --seconds ends a window run too
     const int target = world.time().targetFrameRate;
     const int fps = window.paused() ? kPausedFrameRate : (target > 0 ? target : 60);
-    dt = std::min(static_cast<float>(window.WaitForNextFrame(fps)), kMaxFrameTime);
+    const double interval = window.WaitForNextFrame(fps);
+    frameLog.Frame(world, interval);
+    dt = std::min(static_cast<float>(interval), kMaxFrameTime);
   }
   window.Close();
   return status;

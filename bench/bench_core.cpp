@@ -3,6 +3,7 @@
 // overhead does not matter, and latency percentiles are timed by hand.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,22 +107,29 @@ void Report(benchmark::State& state, const Percentiles& p) {
 using Clock = std::chrono::steady_clock;
 double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 
+long FileBytes(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// Sets back to back, a storm no frame makes; the WAL's largest size is sampled between sets.
 void BM_SettingsStoreWrite(benchmark::State& state) {
   const std::string path = "/tmp/wk_bench_store.db";
-  std::remove(path.c_str());
-  std::remove((path + "-wal").c_str());
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
   SettingsStore store(path);
   std::vector<double> samples;
   samples.reserve(20000);
+  long largestWal = 0;
   int i = 0;
   for (auto _ : state) {
     const std::string key = "Animal" + std::to_string(i % 50);
     const auto t0 = Clock::now();
     store.SetInt(key, i);
     samples.push_back(Us(t0, Clock::now()));
-    ++i;
+    if (++i % 100 == 0) largestWal = std::max(largestWal, FileBytes(path + "-wal"));
   }
   Report(state, Summarise(samples));
+  state.counters["wal_max_kB"] = static_cast<double>(largestWal) / 1024.0;
 }
 BENCHMARK(BM_SettingsStoreWrite)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 

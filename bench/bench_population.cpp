@@ -1,23 +1,38 @@
-// Frame cost of the gameplay scene while the autoplay bot plays, with K copies of the full
-// population added (K = 0, 1, 4, 16): per copy 56 wild animals (model, animator, navigation
-// agent, solid body and two sensing triggers), 12 customers (model, animator, agent, trigger)
-// and 12 pets (model, animator). Every copy roams its own 80 x 80 m patch of an added ground,
-// so the density, and with it the work per walker, stays the same as K grows.
+// Frame cost of the gameplay scene while the autoplay bot plays, at full population:
+//   K = 0   the scene of a fresh save with no wild animal and no customer (producers and the
+//           customer manager off);
+//   K = 1   the scene's own full population: every lock saved open, every cage full of pets,
+//           the support staff hired, the four species' production managers filled to their
+//           ceiling of 14 from their own pools (56 wild animals roaming, fleeing and attacking
+//           on the navigation mesh) and the customer manager filled to its 12 customers;
+//   K > 1   plus K - 1 copies of the wild area (walkable surface, obstacles, waypoints,
+//           producers) and of the park (cages full of pets, support staff, doors), side by side,
+//           filled the same way. The game's event hub is one per scene: the counter, the return
+//           path and the customer manager serve it scene-wide (a customer is sent to the counter
+//           that answered last, and every manager counts every departure). So the copies' parks
+//           run without their customer manager, counter and return path, and the scene's park
+//           runs exactly as at K = 1: the customers stay the scene's 12 at every K.
 //
 // Beside each row stand the library floors for the same counts, measured in the same run:
-// DetourCrowd stepping the same agents on the same mesh alone, and Bullet's collision step
-// over the same collision objects alone (the walkers' objects moving every frame).
+// DetourCrowd stepping the running crowd's agents (same mesh, parameters and avoidance
+// settings) alone, and Bullet's collision step over a copy of the running collision objects
+// alone (the walkers' objects moving every frame).
 //
 //   bench_population           a table
 //   bench_population --json    one JSON object per line and K
 //   --k N, --frames N          one K only, N timed frames (for a profiler; see TimedFrames)
+//   --warm N                   N frames played before the timed ones (default 3600, a minute)
+//   WK_BENCH_ALLOC_TRACE=1     the call stack of every allocation of a timed frame, on stderr
 //   --split                    also the mean frame split by engine system
+//   --no-floors                skip the library floors (for a profiler)
 //
 // Manual timing: the packaged benchmark library is a debug build.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,34 +47,52 @@
 #include <vector>
 
 #include "App/Session.h"
-#include "Engine/Animation/Animator.h"
-#include "Engine/Animation/AnimatorController.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Navigation/NavMeshBuilder.h"
 #include "Engine/Navigation/NavMesh_Agent.h"
-#include "Engine/Navigation/NavMesh_Surface.h"
 #include "Engine/Navigation/NavigationSystem.h"
-#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/BulletSupport.h"
-#include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Reflect/Content.h"
-#include "Engine/Render/Model.h"
-#include "Engine/Render/ModelRenderer.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "GameData/GameData.h"
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Animal/Animal_Production_Manager.h"
+#include "GamePlay/Character/Customer/Customer_Manager.h"
+#include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
+#include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
+#include "GamePlay/Environment Info/Environment_Info.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 
-// Every heap allocation of this program is counted, to show what a frame allocates.
+// Every heap allocation of this program is counted, to show what a frame allocates. With
+// WK_BENCH_ALLOC_TRACE set, each allocation of a timed frame prints its call stack to stderr
+// (addresses; pipe through addr2line or c++filt).
 static std::atomic<long> gNews{0};
+static bool gTraceAllocs = false;
+static void TraceAllocation() {
+  static thread_local bool inside = false;
+  if (!gTraceAllocs || inside) return;
+  inside = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation\n");
+  backtrace_symbols_fd(frames, n, 2);
+  inside = false;
+}
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   gNews.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   gNews.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept {
@@ -77,174 +110,132 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kAnimals = 56, kCustomers = 12, kPets = 12;
-constexpr float kPatch = 80.0f;          // side of one copy's patch, metres
-constexpr float kPatchOriginX = 120.0f;  // east of the scene's own ground
-constexpr int kPatchColumns = 4;
 constexpr float kFrame = 1.0f / 60.0f;
+// Copies stand east of the scene in a grid four wide, far enough apart that no walker of one
+// meets another copy's.
+constexpr float kCopySpacing = 160.0f;
+constexpr int kCopyColumns = 4;
 
 double Us(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-Vec3 PatchCentre(int copy) {
-  return Vec3(kPatchOriginX + (static_cast<float>(copy % kPatchColumns) + 0.5f) * kPatch, 0,
-              (static_cast<float>(copy / kPatchColumns) + 0.5f) * kPatch);
+Vec3 CopyOffset(int copy) {
+  return Vec3(kCopySpacing * static_cast<float>(1 + (copy - 1) % kCopyColumns), 0,
+              kCopySpacing * static_cast<float>((copy - 1) / kCopyColumns));
 }
 
-// Keeps a walker on the move inside its patch and tells its animator how fast it goes, as the
-// walkers' own code will.
-class Bench_Roamer : public Component {
- public:
-  NavMesh_Agent* agent = nullptr;
-  Animator* animator = nullptr;
-  NavigationSystem* nav = nullptr;
-  Vec3 centre{0, 0, 0};
-  float radius = 35.0f;
-  uint32_t speedParam = 0;
-  float idleValue = 0, walkValue = 1;
-
-  void Update() override {
-    if (!agent || !nav) return;
-    // Arrival as the animals test it: flat distance to the goal.
-    const Vec3 d = transform()->position() - goal_;
-    if (!agent->pathPending() && (!agent->hasPath() || d.x * d.x + d.z * d.z < 1.0f)) {
-      if (nav->RandomPointInRadius(centre, radius, goal_)) agent->SetDestination(goal_);
-    }
-    if (animator) {
-      const Vec3 v = agent->velocity();
-      animator->SetFloat(speedParam, v.x * v.x + v.z * v.z > 0.01f ? walkValue : idleValue);
-    }
-  }
-
- private:
-  Vec3 goal_{0, 0, 0};
-};
-
-struct Kit {
-  Model* animalModels[4];
-  Model* customerModels[3];
-  AnimatorController* wild;
-  AnimatorController* pet;
-  AnimatorController* biped;
-  int layerAnimal, layerCustomer, layerPet, layerGround;
-};
-
-Kit LoadKit(World& world) {
-  AssetDatabase& db = world.Service<AssetDatabase>();
-  Kit k{};
-  const char* animals[4] = {"Deer", "Rabbit", "Elephant", "Tiger"};
-  for (int i = 0; i < 4; ++i)
-    k.animalModels[i] = db.Load<Model>(std::string("Models/") + animals[i] + ".model.json");
-  const char* customers[3] = {"Customer_A", "Customer_B", "Customer_C"};
-  for (int i = 0; i < 3; ++i)
-    k.customerModels[i] = db.Load<Model>(std::string("Models/") + customers[i] + ".model.json");
-  k.wild = db.Load<AnimatorController>("Controllers/Animal_Wild.controller.json");
-  k.pet = db.Load<AnimatorController>("Controllers/Animal_Pet.controller.json");
-  k.biped = db.Load<AnimatorController>("Controllers/Park_Biped.controller.json");
-  k.layerAnimal = db.LayerFromName("Animal");
-  k.layerCustomer = db.LayerFromName("Customer");
-  k.layerPet = db.LayerFromName("Pet");
-  k.layerGround = db.LayerFromName("Ground");
-  return k;
+template <class T>
+std::vector<T*> AllOf(World& world) {
+  std::vector<T*> out;
+  for (GameObject* o : world.objects())
+    if (!o->isTemplate())
+      if (T* c = o->GetComponent<T>()) out.push_back(c);
+  return out;
 }
 
-// One object of the population, built unbuilt and started at the end, as a prefab copy is.
-GameObject* MakeBody(World& world, const char* name, int layer, const Vec3& at, Model* model,
-                     AnimatorController* controller) {
-  GameObject* o = world.CreateUnbuilt(name);
-  o->SetLayer(layer);
-  o->transform()->SetPosition(at);
-  o->AddComponent<ModelRenderer>()->model = model;
-  o->AddComponent<Animator>()->controller = controller;
+AppOptions BenchOptions(const std::string& save) {
+  AppOptions o;
+  o.headless = true;
+  o.autoplay = true;
+  o.scene = "GamePlay";
+  o.savePath = save;
+  o.seed = 11;
   return o;
 }
 
-void AddWalker(World& world, GameObject* o, const Vec3& centre, float speed, uint32_t param, float idle,
-               float walk) {
-  NavigationSystem& nav = world.Service<NavigationSystem>();
-  auto* agent = o->AddComponent<NavMesh_Agent>();
-  agent->speed = speed;
-  agent->radius = 0.5f;
-  agent->stoppingDistance = 0.2f;
-  auto* r = o->AddComponent<Bench_Roamer>();
-  r->agent = agent;
-  r->animator = o->GetComponent<Animator>();
-  r->nav = &nav;
-  r->centre = centre;
-  r->radius = 0.45f * kPatch;
-  r->speedParam = param;
-  r->idleValue = idle;
-  r->walkValue = walk;
+// One save per run, so runs side by side (a profiler's and a plain one) do not collide.
+const std::string& SavePath() {
+  static const std::string path = "/tmp/wk_bench_population_" + std::to_string(getpid()) + ".db";
+  return path;
 }
 
-GameObject* AddTrigger(World& world, GameObject* parent, const char* name, float radius) {
-  GameObject* s = world.CreateUnbuilt(name, parent->transform());
-  s->SetLayer(parent->layer());
-  s->transform()->SetLocalPosition(Vec3(0, 0.5f, 0));
-  auto* sphere = s->AddComponent<SphereCollider>();
-  sphere->radius = radius;
-  sphere->isTrigger = true;
-  return s;
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_population: %s\n", what);
+  std::exit(1);
 }
 
-// Adds K copies of the population, their patches' ground (a walkable navigation surface and
-// a solid box on the Ground layer, as the scene's ground is) and returns the agents' start points.
-std::vector<Vec3> AddPopulation(World& world, int copies) {
-  std::vector<Vec3> starts;
-  if (copies == 0) return starts;
-  const Kit kit = LoadKit(world);
-  const int rows = (copies + kPatchColumns - 1) / kPatchColumns;
-  const int cols = std::min(copies, kPatchColumns);
-  const Vec3 size(static_cast<float>(cols) * kPatch, 1, static_cast<float>(rows) * kPatch);
-  GameObject* ground = world.CreateUnbuilt("Population_Ground");
-  ground->SetLayer(kit.layerGround);
-  ground->transform()->SetPosition(Vec3(kPatchOriginX + 0.5f * size.x, -0.5f, 0.5f * size.z));
-  ground->AddComponent<BoxCollider>()->size = size;
-  auto* surface = ground->AddComponent<NavMesh_Surface>();
-  surface->size = size;
-  surface->centre = Vec3(0);
-  world.FinishBuild(ground);
+void RemoveSave(const std::string& save) {
+  std::remove(save.c_str());
+  std::remove((save + "-wal").c_str());
+  std::remove((save + "-shm").c_str());
+}
 
-  const uint32_t walkable = Animator::StringToHash("Walkable");
-  const uint32_t blend = Animator::StringToHash("Blend");
-  std::mt19937 rng(5150);
-  std::uniform_real_distribution<float> spread(-0.45f * kPatch, 0.45f * kPatch);
-  for (int k = 0; k < copies; ++k) {
-    const Vec3 c = PatchCentre(k);
-    for (int i = 0; i < kAnimals; ++i) {
-      const Vec3 at = c + Vec3(spread(rng), 0, spread(rng));
-      GameObject* a = MakeBody(world, "Animal", kit.layerAnimal, at, kit.animalModels[i % 4], kit.wild);
-      auto* body = a->AddComponent<CapsuleCollider>();
-      body->radius = 0.5f;
-      body->height = 1.6f;
-      body->direction = 2;
-      body->center = Vec3(0, 0.8f, 0);
-      AddWalker(world, a, c, 3.0f, walkable, 1.0f, 4.0f);
-      AddTrigger(world, a, "Sense", 6.0f);
-      AddTrigger(world, a, "Reach", 1.5f);
-      world.FinishBuild(a);
-      starts.push_back(at);
-    }
-    for (int i = 0; i < kCustomers; ++i) {
-      const Vec3 at = c + Vec3(spread(rng), 0, spread(rng));
-      GameObject* p =
-          MakeBody(world, "Customer", kit.layerCustomer, at, kit.customerModels[i % 3], kit.biped);
-      auto* body = p->AddComponent<CapsuleCollider>();
-      body->radius = 0.4f;
-      body->height = 1.8f;
-      body->center = Vec3(0, 0.9f, 0);
-      body->isTrigger = true;
-      AddWalker(world, p, c, 2.0f, blend, 0.0f, 1.0f);
-      world.FinishBuild(p);
-      starts.push_back(at);
-    }
-    for (int i = 0; i < kPets; ++i) {
-      const Vec3 at = c + Vec3(-30.0f + 5.0f * static_cast<float>(i), 0, -35.0f);
-      world.FinishBuild(MakeBody(world, "Pet", kit.layerPet, at, kit.animalModels[i % 4], kit.pet));
-    }
+// A save in which the whole park is bought: the tutorial done, every lock open, every cage
+// holding as many pets as it has room for. Written through the game's own records, read back by the next
+// session as a returning player's save is.
+bool WriteOpenedParkSave(const std::string& save) {
+  RemoveSave(save);
+  Session session(BenchOptions(save));
+  if (session.Start() != 0) return false;
+  World& world = session.world();
+  SettingsStore::Batch batch(SettingsStore::Current());
+  for (Locked_Handler* lock : AllOf<Locked_Handler>(world)) {
+    if (!lock->_LockedData) continue;
+    Looked_Data_Array paid = lock->_LockedData->Looked_Data;
+    paid.Locked = false;
+    for (Looked_Data& owed : paid._Array) owed._RemainingPrice = 0;
+    GameData::LockedData.Set_LockedData(lock->_LockedData->GetId(), paid);
+    GameData::LockedData.Set_Opened(lock->_LockedData->GetId());
   }
-  return starts;
+  // The tutorial is over (it hides cages and the counter while it runs).
+  for (Tutorial_Manager* tutorial : AllOf<Tutorial_Manager>(world))
+    GameData::Set_Tutorial(static_cast<int>(tutorial->Targets.size()));
+  for (Animal_Capture_Place_Handler* cage : AllOf<Animal_Capture_Place_Handler>(world)) {
+    if (!cage->_AnimalData_ScriptableObject) continue;
+    // Room for as many as the species allows a cage at most (or the cage has spots for).
+    Animal_Capture_Place_SaveData full = cage->animal_Capture_Place_SaveData;
+    full.TotalCaptureCount =
+        std::min(static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.y),
+                 static_cast<int>(cage->_SpawnPoints.size()));
+    full.CaptureCount = full.TotalCaptureCount;
+    GameData::Animal_CapturePlace.Set_AnimalCapturePlace(cage->_AnimalData_ScriptableObject->Id, cage->_Id,
+                                                         full);
+  }
+  return true;
+}
+
+// The parts of a park that serve the scene-wide event hub (see the top of this file).
+void SwitchOffHubServers(GameObject* park) {
+  std::vector<Customer_Manager*> managers;
+  std::vector<Environment_Cash_Counter*> counters;
+  std::vector<Environment_Info*> infos;
+  park->GetComponentsInChildren<Customer_Manager>(managers, true);
+  park->GetComponentsInChildren<Environment_Cash_Counter>(counters, true);
+  park->GetComponentsInChildren<Environment_Info>(infos, true);
+  for (Customer_Manager* c : managers) c->SetEnabled(false);
+  for (Environment_Cash_Counter* c : counters) c->SetEnabled(false);
+  for (Environment_Info* c : infos) c->SetEnabled(false);
+}
+
+// Tops every producer up to its ceiling and every customer manager up to its 12 at once,
+// through their own spawning (what their timers would reach after a minute of play).
+void FillPopulation(World& world) {
+  for (Animal_Production_Manager* pm : AllOf<Animal_Production_Manager>(world))
+    for (int guard = 0; pm->isActiveAndEnabled() && pm->AnimalCount() < pm->_TotalAnimalCount && guard < 64;
+         ++guard)
+      pm->Spawn_Animal();
+  for (Customer_Manager* cm : AllOf<Customer_Manager>(world)) {
+    if (!cm->isActiveAndEnabled()) continue;
+    cm->ActivateCustomer();
+    while (cm->_Count < cm->_Max && cm->BringCustomer(nullptr)) ++cm->_Count;
+  }
+}
+
+struct Census {
+  int animals = 0, customers = 0, pets = 0, staff = 0;
+};
+
+Census Count(World& world) {
+  Census c;
+  for (Animal_Production_Manager* pm : AllOf<Animal_Production_Manager>(world))
+    c.animals += pm->AnimalCount();
+  for (SupportStaff_Communicator* s : AllOf<SupportStaff_Communicator>(world))
+    c.staff += s->isActiveAndEnabled();
+  for (Customer_Manager* cm : AllOf<Customer_Manager>(world)) c.customers += cm->_Count;
+  for (Animal_Capture_Place_Handler* cage : AllOf<Animal_Capture_Place_Handler>(world))
+    c.pets += static_cast<int>(cage->Pets().size());
+  return c;
 }
 
 // --- Where the frame goes (--split) ----------------------------------------------------------
@@ -254,6 +245,7 @@ std::vector<Vec3> AddPopulation(World& world, int copies) {
 enum Mark { kP49, kP51, kP101, kA49, kA199, kA201, kA399, kA401, kMarks };
 Clock::time_point gMarks[kMarks];
 bool gSplit = false;
+bool gNoFloors = false;  // --no-floors: the frames alone (for a profiler)
 
 template <int Order, Mark Physics, Mark After>
 class Stopwatch : public EngineSystem {
@@ -304,78 +296,58 @@ Stats Summarise(std::vector<double> us) {
   return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
 }
 
-// DetourCrowd alone: the same mesh, agent parameters and roaming as the walkers above.
-double CrowdFloor(int copies, const std::vector<Vec3>& starts, int frames) {
-  if (starts.empty()) return 0;
-  const int rows = (copies + kPatchColumns - 1) / kPatchColumns;
-  const int cols = std::min(copies, kPatchColumns);
-  NavMeshBox box;
-  box.size = Vec3(static_cast<float>(cols) * kPatch, 1, static_cast<float>(rows) * kPatch);
-  box.localToWorld =
-      glm::translate(Mat4(1.0f), Vec3(kPatchOriginX + 0.5f * box.size.x, 0, 0.5f * box.size.z));
-  box.centre = Vec3(0, -0.5f, 0);
-  std::vector<unsigned char> data;
-  std::string error;
-  if (!NavMeshBuilder::Build(NavMeshBuildSettings(), {box}, {}, data, error)) return 0;
-  dtNavMesh* mesh = dtAllocNavMesh();
-  auto* owned = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
-  std::memcpy(owned, data.data(), data.size());
-  mesh->init(owned, static_cast<int>(data.size()), DT_TILE_FREE_DATA);
+// DetourCrowd alone: a crowd on the running mesh holding a copy of every running agent (its
+// parameters, position and target) with the running crowd's avoidance settings and filters;
+// an agent that arrives is sent to a random point within 20 m, between the timed updates.
+double CrowdFloor(World& world, int frames) {
+  NavigationSystem& nav = world.Service<NavigationSystem>();
+  dtCrowd* live = const_cast<dtCrowd*>(nav.detourCrowd());  // read only; some getters lack const
+  dtNavMesh* mesh = const_cast<dtNavMesh*>(nav.detourMesh());
+  if (!live || !mesh) return 0;
+  std::vector<const dtCrowdAgent*> agents;
+  float maxRadius = 0.1f;
+  for (int i = 0; i < live->getAgentCount(); ++i)
+    if (const dtCrowdAgent* ag = live->getAgent(i); ag && ag->active) {
+      agents.push_back(ag);
+      maxRadius = std::max(maxRadius, ag->params.radius);
+    }
+  if (agents.empty()) return 0;
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   query->init(mesh, 4096);
   dtCrowd* crowd = dtAllocCrowd();
-  const int n = static_cast<int>(starts.size());
-  crowd->init(n, 2.0f, mesh);
-  dtObstacleAvoidanceParams op;
-  std::memcpy(&op, crowd->getObstacleAvoidanceParams(0), sizeof op);
-  const unsigned char levels[4][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-  for (int i = 0; i < 4; ++i) {
-    op.velBias = 0.5f;
-    op.adaptiveDivs = levels[i][0];
-    op.adaptiveRings = levels[i][1];
-    op.adaptiveDepth = levels[i][2];
-    crowd->setObstacleAvoidanceParams(i, &op);
-  }
-  dtQueryFilter filter;
+  crowd->init(static_cast<int>(agents.size()), maxRadius, mesh);
+  for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+    crowd->setObstacleAvoidanceParams(i, live->getObstacleAvoidanceParams(i));
+  for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i) *crowd->getEditableFilter(i) = *live->getFilter(i);
+  const dtQueryFilter& filter = *live->getFilter(0);
+  const float* ext = live->getQueryHalfExtents();
   static std::mt19937 rng(77);
   auto unit = []() { return std::uniform_real_distribution<float>(0.0f, 0.99999f)(rng); };
-  const float ext[3] = {2, 4, 2};
-  auto retarget = [&](int i, const Vec3& centre) {
+  auto retarget = [&](int i, const float* from) {
     dtPolyRef start = 0, got = 0;
     float nearest[3], pt[3];
-    query->findNearestPoly(&centre.x, ext, &filter, &start, nearest);
-    if (start && dtStatusSucceed(query->findRandomPointAroundCircle(start, nearest, 0.45f * kPatch, &filter,
-                                                                    unit, &got, pt)))
+    query->findNearestPoly(from, ext, &filter, &start, nearest);
+    if (start &&
+        dtStatusSucceed(query->findRandomPointAroundCircle(start, nearest, 20.0f, &filter, unit, &got, pt)))
       crowd->requestMoveTarget(i, got, pt);
   };
-  std::vector<Vec3> centres;
-  const int perCopy = kAnimals + kCustomers;
-  for (int i = 0; i < n; ++i) {
-    dtCrowdAgentParams p;
-    std::memset(&p, 0, sizeof p);
-    p.radius = 0.5f;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = (i % perCopy) < kAnimals ? 3.0f : 2.0f;
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 1;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    query->findNearestPoly(&starts[static_cast<size_t>(i)].x, ext, &filter, &ref, nearest);
-    crowd->addAgent(nearest, &p);
-    centres.push_back(PatchCentre(i / perCopy));
-    retarget(i, centres.back());
+  for (size_t i = 0; i < agents.size(); ++i) {
+    const dtCrowdAgent* ag = agents[i];
+    const int idx = crowd->addAgent(ag->npos, &ag->params);
+    if (idx < 0) continue;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef)
+      crowd->requestMoveTarget(idx, ag->targetRef, ag->targetPos);
+    else
+      retarget(idx, ag->npos);
   }
   std::vector<double> us;
+  const int n = crowd->getAgentCount();
   for (int f = 0; f < 120 + frames; ++f) {
     for (int i = 0; i < n; ++i) {
       const dtCrowdAgent* ag = crowd->getAgent(i);
-      if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist2DSqr(ag->npos, ag->targetPos) < 0.25f)
-        retarget(i, centres[static_cast<size_t>(i)]);
+      if (!ag->active) continue;
+      if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || dtVdist2DSqr(ag->npos, ag->targetPos) < 0.25f)
+        retarget(i, ag->npos);
     }
     const auto t0 = Clock::now();
     crowd->update(kFrame, nullptr);
@@ -383,7 +355,6 @@ double CrowdFloor(int copies, const std::vector<Vec3>& starts, int frames) {
   }
   dtFreeCrowd(crowd);
   dtFreeNavMeshQuery(query);
-  dtFreeNavMesh(mesh);
   return Summarise(us).median;
 }
 
@@ -482,17 +453,30 @@ struct Row {
   int colliders = 0, pairs = 0;
   size_t agents = 0;
   Stats frame;
-  double allocsPerFrame = 0;
+  double allocsPerFrame = 0, steadyAllocsPerFrame = 0;
+  int allocatingFrames = 0, eventFrames = 0, frames = 0;
   double crowdFloor = 0, collisionFloor = 0;
   double split[7] = {0, 0, 0, 0, 0, 0, 0};
+  Census census;
 };
 
 // The measured frames, on their own so a profiler can collect them alone
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrames*').
-__attribute__((noinline)) void TimedFrames(Session& session, int frames, std::vector<double>& us,
-                                           long& pairs) {
+// Allocation counts of the timed frames. A frame "with an event" saved something (the store
+// committed) or made a new object (a pool grew); every other frame is a steady one.
+struct AllocationTally {
+  long all = 0, steady = 0;
+  int allocatingFrames = 0, eventFrames = 0;
+};
+
+__attribute__((noinline)) void TimedFrames(Session& session, int frames, std::vector<double>& us, long& pairs,
+                                           AllocationTally& tally) {
   World& world = session.world();
+  SettingsStore* store = SettingsStore::Current();
   for (int i = 0; i < frames; ++i) {
+    const long news = gNews.load();
+    const uint64_t commits = store ? store->commitCount() : 0;
+    const size_t objects = world.objects().size();
     const auto t0 = Clock::now();
     Input::BeginFrame();
     session.StepFrame(kFrame);
@@ -500,47 +484,77 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
     us.push_back(Us(t0, t1));
     if (gSplit) gSplitSum.Add(t0, t1);
     pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
+    const long made = gNews.load() - news;
+    const bool event = (store && store->commitCount() != commits) || world.objects().size() > objects;
+    tally.all += made;
+    tally.allocatingFrames += made > 0;
+    tally.eventFrames += event;
+    if (!event) tally.steady += made;
+    if (gTraceAllocs && made > 0) std::fprintf(stderr, "=== frame %d %s\n", i, event ? "event" : "steady");
   }
 }
 
 Row Measure(int copies, int warm, int frames) {
   Row row;
   row.k = copies;
-  const std::string save = "/tmp/wk_bench_population.db";
-  std::remove(save.c_str());
-  std::remove((save + "-wal").c_str());
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = true;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 11;
-  Session session(o);
-  if (session.Start() != 0) return row;
+  const std::string& save = SavePath();
+  if (copies == 0)
+    RemoveSave(save);
+  else if (!WriteOpenedParkSave(save))
+    Fail("could not prepare the opened park's save");
+  Session session(BenchOptions(save));
+  if (session.Start() != 0) Fail("the gameplay scene did not start");
   World& world = session.world();
-  // The mesh of the added ground is a benchmark's: keep it out of the content and the user cache.
+  // The mesh with the copies is a benchmark's: keep it out of the content and the user cache.
   world.Service<NavigationSystem>().SetCacheDirectory("/tmp");
-  const std::vector<Vec3> starts = AddPopulation(world, copies);
+  if (copies == 0) {
+    for (Animal_Production_Manager* pm : AllOf<Animal_Production_Manager>(world)) pm->SetEnabled(false);
+    for (Customer_Manager* cm : AllOf<Customer_Manager>(world)) cm->SetEnabled(false);
+  }
+  AssetDatabase& db = world.Service<AssetDatabase>();
+  GameObject* wild = db.LoadPrefab("Prefabs/Wild/Wild_Area.prefab.json");
+  GameObject* park = db.LoadPrefab("Prefabs/Park/Park.prefab.json");
+  for (int c = 1; c < copies; ++c) {
+    Instantiate(wild, CopyOffset(c), Quat(1, 0, 0, 0));
+    GameObject* copy = Instantiate(park, CopyOffset(c), Quat(1, 0, 0, 0));
+    SwitchOffHubServers(copy);
+  }
+  // A little over a second for the copies to start, the saved pets to take their places and
+  // each producer's first animal (due after 1 s) to come; then the rest of everyone.
+  for (int i = 0; i < 75; ++i) {
+    Input::BeginFrame();
+    session.StepFrame(kFrame);
+  }
+  if (copies > 0) FillPopulation(world);
   if (gSplit) PlaceStopwatches(world);
   gSplitSum = Split();
   for (int i = 0; i < warm; ++i) {
     Input::BeginFrame();
     session.StepFrame(kFrame);
   }
+  row.census = Count(world);
   std::vector<double> us;
   us.reserve(static_cast<size_t>(frames));
   long pairs = 0;
-  const long newsBefore = gNews.load();
-  TimedFrames(session, frames, us, pairs);
-  row.allocsPerFrame = static_cast<double>(gNews.load() - newsBefore) / frames;
+  AllocationTally tally;
+  gTraceAllocs = std::getenv("WK_BENCH_ALLOC_TRACE") != nullptr;
+  TimedFrames(session, frames, us, pairs, tally);
+  gTraceAllocs = false;
+  row.allocsPerFrame = static_cast<double>(tally.all) / frames;
+  row.steadyAllocsPerFrame = static_cast<double>(tally.steady) / std::max(1, frames - tally.eventFrames);
+  row.allocatingFrames = tally.allocatingFrames;
+  row.eventFrames = tally.eventFrames;
+  row.frames = frames;
   for (int i = 0; i < 7; ++i) row.split[i] = gSplitSum.part[i] / frames;
   row.frame = Summarise(us);
   row.objects = world.objects().size();
   row.colliders = world.Service<PhysicsWorld>().stats().colliders;
   row.pairs = static_cast<int>(pairs / frames);
   row.agents = world.Service<NavigationSystem>().agents().size();
-  row.collisionFloor = CollisionFloor(world, std::min(frames, 600));
-  row.crowdFloor = CrowdFloor(copies, starts, std::min(frames, 600));
+  if (!gNoFloors) {
+    row.collisionFloor = CollisionFloor(world, std::min(frames, 600));
+    row.crowdFloor = CrowdFloor(world, std::min(frames, 600));
+  }
   return row;
 }
 
@@ -549,30 +563,41 @@ Row Measure(int copies, int warm, int frames) {
 int main(int argc, char** argv) {
   bool json = false;
   int onlyK = -1, frames = -1;
+  // A minute of play first: the customers have come and gone once, the pools have grown to
+  // what the population needs and the boards the bot visits are built.
+  int warm = 3600;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) json = true;
     if (std::strcmp(argv[i], "--split") == 0) gSplit = true;
+    if (std::strcmp(argv[i], "--no-floors") == 0) gNoFloors = true;
     if (std::strcmp(argv[i], "--k") == 0 && i + 1 < argc) onlyK = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--warm") == 0 && i + 1 < argc) warm = std::atoi(argv[++i]);
   }
   Log::SetQuiet(true);
   std::vector<Row> rows;
   for (int k : {0, 1, 4, 16})
     if (onlyK < 0 || k == onlyK)
-      rows.push_back(Measure(k, 300, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
+      rows.push_back(Measure(k, warm, frames > 0 ? frames : (k >= 16 ? 600 : 1800)));
+  RemoveSave(SavePath());
   if (json) {
     for (const Row& r : rows)
       std::printf(
           "{\"k\": %d, \"objects\": %zu, \"colliders\": %d, \"pairs\": %d, \"agents\": %zu, \"median_us\": "
           "%.1f, "
-          "\"p99_us\": %.1f, \"allocs_per_frame\": %.2f, \"floors_us\": %.1f, \"crowd_floor_us\": %.1f, "
+          "\"animals\": %d, \"customers\": %d, \"pets\": %d, \"p99_us\": %.1f, \"allocs_per_frame\": %.2f, "
+          "\"steady_allocs_per_frame\": %.3f, \"allocating_frames\": %d, \"event_frames\": %d, \"frames\": "
+          "%d, \"floors_us\": %.1f, \"crowd_floor_us\": %.1f, "
           "\"collision_floor_us\": %.1f}\n",
-          r.k, r.objects, r.colliders, r.pairs, r.agents, r.frame.median, r.frame.p99, r.allocsPerFrame,
-          r.crowdFloor + r.collisionFloor, r.crowdFloor, r.collisionFloor);
+          r.k, r.objects, r.colliders, r.pairs, r.agents, r.frame.median, r.census.animals,
+          r.census.customers, r.census.pets, r.frame.p99, r.allocsPerFrame, r.steadyAllocsPerFrame,
+          r.allocatingFrames, r.eventFrames, r.frames, r.crowdFloor + r.collisionFloor, r.crowdFloor,
+          r.collisionFloor);
     return 0;
   }
   std::printf(
-      "GamePlay scene, bot playing, plus K x (56 animals, 12 customers, 12 pets); one core, microseconds\n");
+      "GamePlay scene at full population, bot playing: K = 1 the scene's own, K > 1 plus K - 1 copies of "
+      "the wild area and the park; one core, microseconds\n");
   std::printf("%3s %8s %9s %6s %6s %9s %9s %8s %9s %9s %9s %8s %8s\n", "K", "objects", "colliders", "pairs",
               "agents", "median", "p99", "allocs", "crowd fl", "coll fl", "floors", "x floor", "x K=1");
   double k1 = 0;
@@ -585,6 +610,16 @@ int main(int argc, char** argv) {
                 r.collisionFloor, floors, floors > 0 ? r.frame.median / floors : 0.0,
                 k1 > 0 ? r.frame.median / k1 : 0.0);
   }
+  std::printf(
+      "\nallocations: frames timed, with an event (a save or a new object), allocating; per steady frame\n");
+  for (const Row& r : rows)
+    std::printf("%3d %6d %6d %6d %8.3f\n", r.k, r.frames, r.eventFrames, r.allocatingFrames,
+                r.steadyAllocsPerFrame);
+  std::printf("\npopulation (animals, customers, pets in cages, support staff):");
+  for (const Row& r : rows)
+    std::printf("  K=%d %d/%d/%d/%d", r.k, r.census.animals, r.census.customers, r.census.pets,
+                r.census.staff);
+  std::printf("\n");
   std::printf("\nempty world frame, median microseconds:");
   for (int n : {2000, 34000}) std::printf("  %d objects %.2f", n, EmptyFrame(n));
   std::printf("\n");

@@ -9,7 +9,8 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {
-  played_.reserve(256);
+  // The whole record of plays up front: a sound mid-play never grows it.
+  played_.reserve(kMaxRecords);
   sources_.reserve(64);
   voices_.reserve(kVoiceTable);
 }

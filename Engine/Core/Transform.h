@@ -74,6 +74,8 @@ class Transform {
   void SetParent(Transform* newParent, bool keepWorld = true);
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for `count` children, so adding up to that many later allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
   int GetSiblingIndex() const;
   // Finds a descendant by a '/'-separated path of names, as "Body/Head".

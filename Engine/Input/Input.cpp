@@ -29,6 +29,17 @@ struct State {
 };
 
 State s;
+InputListener* inputListener = nullptr;
+
+void TellInputListener(InputEvent::Kind kind, int a, int b, Vec2 pos) {
+  if (!inputListener) return;
+  InputEvent e;
+  e.kind = kind;
+  e.a = a;
+  e.b = b;
+  e.position = pos;
+  inputListener->OnInput(e);
+}
 
 int FindTouch(int id) {
   for (int i = 0; i < s.count; ++i)
@@ -97,6 +108,7 @@ bool InRange(int key) { return key >= 0 && key < Input::kMaxKeys; }
 }  // namespace
 
 void Input::BeginFrame() {
+  TellInputListener(InputEvent::kBeginFrame, 0, 0, Vec2(0, 0));
   int w = 0;
   for (int i = 0; i < s.count; ++i) {
     const TouchPhase p = s.touches[i].touch.phase;
@@ -125,6 +137,7 @@ void Input::BeginFrame() {
 }
 
 void Input::FeedMouseButton(bool down, Vec2 pixelPos) {
+  TellInputListener(InputEvent::kMouseButton, 0, down ? 1 : 0, pixelPos);
   s.mousePresent = true;
   s.mousePos = pixelPos;
   if (down == s.mouseHeld) return;
@@ -140,12 +153,14 @@ void Input::FeedMouseButton(bool down, Vec2 pixelPos) {
 }
 
 void Input::FeedMouseMove(Vec2 pixelPos) {
+  TellInputListener(InputEvent::kMouseMove, 0, 0, pixelPos);
   s.mousePresent = true;
   s.mousePos = pixelPos;
   if (s.mouseHeld) MoveTouch(kMouseFingerId, pixelPos);
 }
 
 void Input::FeedTouch(int fingerId, int phase, Vec2 pixelPos) {
+  TellInputListener(InputEvent::kTouch, fingerId, phase, pixelPos);
   if (fingerId == kMouseFingerId) return;  // reserved for the mouse
   switch (phase) {
     case 0: BeginTouch(fingerId, pixelPos); break;
@@ -158,17 +173,20 @@ void Input::FeedTouch(int fingerId, int phase, Vec2 pixelPos) {
 }
 
 void Input::FeedKey(int sdlScancode, bool down) {
+  TellInputListener(InputEvent::kKey, sdlScancode, down ? 1 : 0, Vec2(0, 0));
   if (!InRange(sdlScancode) || s.keys[sdlScancode] == down) return;  // ignore key repeat
   s.keys[sdlScancode] = down;
   (down ? s.keysDown : s.keysUp)[sdlScancode] = true;
 }
 
 void Input::SetScreenSize(int w, int h) {
+  TellInputListener(InputEvent::kScreenSize, w, h, Vec2(0, 0));
   s.width = w > 0 ? w : 1;
   s.height = h > 0 ? h : 1;
 }
 
 void Input::ReleaseAll() {
+  TellInputListener(InputEvent::kReleaseAll, 0, 0, Vec2(0, 0));
   for (int i = 0; i < s.count; ++i) {
     Slot& slot = s.touches[i];
     if (slot.touch.phase == TouchPhase::Ended || slot.touch.phase == TouchPhase::Canceled) continue;
@@ -189,6 +207,20 @@ void Input::ReleaseAll() {
     s.keys[k] = false;
   }
 }
+
+void Input::Apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::kBeginFrame: BeginFrame(); break;
+    case InputEvent::kTouch: FeedTouch(e.a, e.b, e.position); break;
+    case InputEvent::kMouseButton: FeedMouseButton(e.b != 0, e.position); break;
+    case InputEvent::kMouseMove: FeedMouseMove(e.position); break;
+    case InputEvent::kKey: FeedKey(e.a, e.b != 0); break;
+    case InputEvent::kScreenSize: SetScreenSize(e.a, e.b); break;
+    case InputEvent::kReleaseAll: ReleaseAll(); break;
+  }
+}
+
+void Input::SetListener(InputListener* listener) { inputListener = listener; }
 
 int Input::touchCount() { return s.count; }
 const Touch& Input::GetTouch(int i) { return s.touches[i].touch; }

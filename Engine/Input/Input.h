@@ -17,6 +17,27 @@
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
+// One call of the feeding side, as the replay recorder keeps it. `a` and `b` hold the call's
+// whole numbers: touch finger and phase, key scancode and down flag, mouse button down flag,
+// screen width and height.
+struct InputEvent {
+  enum Kind : uint8_t { kBeginFrame, kTouch, kMouseButton, kMouseMove, kKey, kScreenSize, kReleaseAll };
+  Kind kind = kBeginFrame;
+  int a = 0;
+  int b = 0;
+  Vec2 position{0, 0};
+  bool operator==(const InputEvent& o) const {
+    return kind == o.kind && a == o.a && b == o.b && position.x == o.position.x && position.y == o.position.y;
+  }
+};
+
+// Sees every feeding call, in order, before it takes effect (the replay recorder).
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  virtual void OnInput(const InputEvent& event) = 0;
+};
+
 struct Touch {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -40,6 +61,10 @@ class Input {
   static void SetScreenSize(int w, int h);
   // Lets go of every finger, button and key (the window lost focus; a scene test resets).
   static void ReleaseAll();
+  // Makes the feeding call `event` stands for (a replay plays its recording through this).
+  static void Apply(const InputEvent& event);
+  // The listener told of every feeding call from now on; null for none. Not owned.
+  static void SetListener(InputListener* listener);
 
   // Reading side.
   static int touchCount();

@@ -87,6 +87,9 @@ class NavigationSystem : public EngineSystem {
   const std::vector<Vec3>& DebugTriangles() const { return debugTriangles_; }
   // Every enabled agent (draw each one's GetPathCorners).
   const std::vector<NavMesh_Agent*>& agents() const { return agents_; }
+  // The library objects behind the agents, for tools that measure them alone.
+  const dtNavMesh* detourMesh() const { return mesh_.get(); }
+  const dtCrowd* detourCrowd() const { return crowd_.get(); }
 
   // --- Registration (the navigation components call these) ---------------------------------
   void AddSurface(NavMesh_Surface* s);

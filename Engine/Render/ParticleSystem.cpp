@@ -20,6 +20,7 @@ WK_REGISTER(ParticleSystem, Component) {
   t.Field("gravityModifier", &ParticleSystem::gravityModifier);
   t.Field("spreadAngle", &ParticleSystem::spreadAngle);
   t.Field("maxParticles", &ParticleSystem::maxParticles);
+  t.Field("stretch", &ParticleSystem::stretch).Min(0);
   t.Operation("Play", &ParticleSystem::Play);
   t.Operation("Stop", &ParticleSystem::Stop);
   t.Operation("Clear", &ParticleSystem::Clear);

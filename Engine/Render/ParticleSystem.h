@@ -32,6 +32,9 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.0f;  // times 9.81 downwards
   float spreadAngle = 25.0f;     // cone half-angle in degrees around the object's up axis
   int maxParticles = 64;
+  // Seconds of travel a particle is drawn across: > 0 draws it as a streak along its velocity
+  // (rain), 0 as a round dot.
+  float stretch = 0.0f;
 
   void Play();
   // Stops emitting; particles in flight live out their life.

@@ -590,7 +590,20 @@ void Renderer::DrawBillboards(const Mat4& view, const Mat4& viewProj) {
     for (const auto& p : ps->particles_) {
       const float t = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
       const float half = 0.5f * Math::Lerp(ps->startSize, ps->endSize, t);
-      softQuads_->AddFacing(p.position, right, up, half, half, Vec2(0), Vec2(1), Mix(ps->startColor, ps->endColor, t));
+      const Vec4 color = Mix(ps->startColor, ps->endColor, t);
+      if (ps->stretch > 0) {
+        // A streak: the dot drawn long along the way it travels, across the view.
+        const Vec3 seg = p.velocity * ps->stretch;
+        Vec3 side = glm::cross(seg, toward);
+        const float len = glm::length(side);
+        if (len > 1e-6f) {
+          side *= half / len;
+          const Vec3 a = p.position - seg * 0.5f, b = p.position + seg * 0.5f;
+          softQuads_->AddQuad(a - side, a + side, b + side, b - side, Vec2(0), Vec2(1), color);
+          continue;
+        }
+      }
+      softQuads_->AddFacing(p.position, right, up, half, half, Vec2(0), Vec2(1), color);
     }
 
   plainQuads_->Begin();

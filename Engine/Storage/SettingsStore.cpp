@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -25,11 +26,24 @@
 namespace {
 SettingsStore* g_current = nullptr;
 
-// WAL frames are copied back into the database after this many commits, and the WAL file is
-// cut back to this size whenever it starts over, so it stays small over hours of play.
-constexpr uint64_t kCommitsPerCheckpoint = 64;
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=1048576";
-constexpr int kMaxWalFrames = 512;  // about 2 MB
+// Small pages make small WAL frames: a set rewrites one leaf page, so a WAL of 1 KB pages holds
+// thousands of sets in a few MB. Takes effect when the file is created; an older file keeps
+// its pages and the WAL bound below still holds in bytes.
+constexpr const char* kPageSize = "PRAGMA page_size=1024";
+// Sets that come without a pause long enough for a passive checkpoint to catch up (a storm no
+// frame makes) still start the WAL over once it holds this much: the checkpointer then holds
+// writers back once to copy the last frames.
+constexpr int kMaxWalBytes = 4 << 20;
+// A storm wakes the checkpointer for a passive turn when the WAL has grown by this share of
+// that bound, so the turn that holds writers back has less left to sync; play wakes it on a
+// timer.
+constexpr int kPassiveTurnPercent = 66;
+constexpr std::chrono::milliseconds kCheckpointTurn(250);
+// A WAL that a storm has grown is cut back to kWalKeptBytes only after this long without a
+// commit; meanwhile the file keeps its size and is overwritten in place.
+constexpr std::chrono::milliseconds kQuietFor(100);
+constexpr const char* kWalKeptBytes = "PRAGMA journal_size_limit=262144";
+constexpr const char* kWalKeptWhole = "PRAGMA journal_size_limit=-1";
 // A failing file is not hammered: unsaved keys are retried at most this often.
 constexpr std::chrono::milliseconds kRetryInterval(1000);
 
@@ -90,13 +104,20 @@ void EscapeInto(std::ostringstream& out, const std::string& s) {
 }
 }  // namespace
 
-// Checkpoints the WAL from its own connection while the game thread keeps writing.
+// Checkpoints the WAL from its own connection while the game thread keeps writing. The game
+// connection's WAL hook tells it how many frames the WAL holds after each commit.
 struct SettingsStore::Checkpointer {
   std::thread thread;
   std::mutex mutex;
   std::condition_variable wake;
-  std::atomic<uint64_t> writes{0};
+  std::atomic<uint64_t> writes{0};      // commits of the game thread
+  std::atomic<int64_t> lastWriteNs{0};  // steady clock of the latest of them
+  std::atomic<int> walFrames{0};        // frames in the WAL after the latest of them
+  std::atomic<int> turnAtFrames{0};     // a commit that leaves the WAL this long wakes the checkpointer
+  int maxFrames = 0;                    // kMaxWalBytes in frames of this file's pages
+  int passiveFrames = 0;                // the WAL's growth that wakes it for a passive turn
   bool stop = false;
+  bool due = false;  // the WAL reached turnAtFrames
 };
 
 SettingsStore* SettingsStore::Current() {
@@ -106,7 +127,7 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
   g_current = store;
 }
 
-SettingsStore::SettingsStore(const std::string& path) : path_(path) {
+SettingsStore::SettingsStore(const std::string& path) : path_(path), revision_(NextRevision()) {
   // One game per store: a second process writing the same file would overwrite the first
   // one's progress with its own, so it is refused before it reads anything.
   lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -144,10 +165,11 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
   if (const std::string problem = CheckWhole(db_); !problem.empty())
     fail(Unreadable(path, "damaged: " + problem));
   try {
+    ExecOrThrow(db_, kPageSize, path);
     ExecOrThrow(db_, "PRAGMA journal_mode=WAL", path);
     ExecOrThrow(db_, "PRAGMA synchronous=NORMAL", path);
     ExecOrThrow(db_, "PRAGMA wal_autocheckpoint=0", path);
-    ExecOrThrow(db_, kJournalSizeLimit, path);
+    ExecOrThrow(db_, kWalKeptWhole, path);  // the checkpointer cuts the WAL, never a set
     ExecOrThrow(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                 path);
     ExecOrThrow(db_,
@@ -206,6 +228,7 @@ SettingsStore::~SettingsStore() {
     }
     checkpointer_->wake.notify_all();
     if (checkpointer_->thread.joinable()) checkpointer_->thread.join();
+    sqlite3_wal_hook(db_, nullptr, nullptr);
   }
   if (g_current == this) g_current = nullptr;
   if (inTransaction_) {
@@ -228,9 +251,82 @@ SettingsStore::~SettingsStore() {
   if (journalFd_ >= 0) ::close(journalFd_);
 }
 
+namespace {
+// The checkpointer waits for the game thread's write lock in short steps: a set holds it for
+// microseconds, and in a storm the checkpointer must find it free between two sets.
+int CheckpointerWaits(void*, int attempt) {
+  if (attempt >= 4000) return 0;  // about half a second
+  const timespec step{0, 20000};
+  nanosleep(&step, nullptr);
+  return 1;
+}
+
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// One turn of the checkpointer on its own connection `db`, with the WAL `walFrames` long at
+// the game thread's latest commit; returns the frames the WAL holds after the turn. `wrap` is
+// a one-page commit (the file's version number written back unchanged) made only to start
+// the WAL over from this thread.
+int CheckpointTurn(sqlite3* db, sqlite3_stmt* wrap, const std::atomic<uint64_t>& writes, int walFrames,
+                   int maxFrames, bool quiet) {
+  const uint64_t writesBefore = writes.load(std::memory_order_relaxed);
+  int logFrames = 0;
+  int copiedFrames = 0;
+  // Passive: copies the committed frames into the database file and syncs both files, never
+  // holding writers back. Restart: holds writers back until the last frames are copied.
+  const int mode = walFrames >= maxFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logFrames, &copiedFrames) != SQLITE_OK) return walFrames;
+  // The counts are of the WAL as the checkpoint found it; a commit made since is not copied.
+  if (logFrames <= 0 || copiedFrames != logFrames || writes.load(std::memory_order_relaxed) != writesBefore)
+    return logFrames;
+  // Every frame is in the database file, so the next commit starts the WAL over and syncs its
+  // fresh header: a few hundred microseconds. Made here, that sync costs the game thread
+  // nothing, unless it writes in just that moment and its set waits for the lock. Should a
+  // commit of the game thread come first, it has started the WAL over and this one only adds
+  // a frame. At a quiet moment the same commit cuts a WAL grown by a storm back.
+  sqlite3_exec(db, quiet ? kWalKeptBytes : kWalKeptWhole, nullptr, nullptr, nullptr);
+  sqlite3_step(wrap);
+  sqlite3_reset(wrap);
+  return 1;
+}
+
+int PageSize(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  int size = 4096;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    size = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return size > 0 ? size : 4096;
+}
+}  // namespace
+
 void SettingsStore::StartCheckpointer() {
   checkpointer_ = std::make_unique<Checkpointer>();
   Checkpointer* cp = checkpointer_.get();
+  cp->maxFrames = kMaxWalBytes / (PageSize(db_) + 24);  // a frame: its page and a 24-byte header
+  cp->passiveFrames = cp->maxFrames * kPassiveTurnPercent / 100;
+  cp->turnAtFrames.store(cp->passiveFrames, std::memory_order_relaxed);
+  sqlite3_wal_hook(
+      db_,
+      [](void* arg, sqlite3*, const char*, int frames) {
+        auto* c = static_cast<Checkpointer*>(arg);
+        c->walFrames.store(frames, std::memory_order_relaxed);
+        if (frames >= c->turnAtFrames.load(std::memory_order_relaxed)) {
+          c->turnAtFrames.store(INT_MAX, std::memory_order_relaxed);  // one wake per turn
+          {
+            std::lock_guard<std::mutex> lock(c->mutex);
+            c->due = true;
+          }
+          c->wake.notify_one();
+        }
+        return SQLITE_OK;
+      },
+      cp);
   const std::string path = path_;
   cp->thread = std::thread([cp, path] {
     sqlite3* db = nullptr;
@@ -238,29 +334,36 @@ void SettingsStore::StartCheckpointer() {
       sqlite3_close(db);
       return;
     }
-    sqlite3_busy_timeout(db, 50);
+    sqlite3_busy_handler(db, CheckpointerWaits, nullptr);
     // A connection only finds the WAL once it has read the database; before that a
-    // checkpoint call does nothing and still reports success.
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // checkpoint call does nothing and still reports success. The version number read here
+    // is what the WAL-starting commit writes back (nothing else in the game writes it).
+    int version = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_stmt* wrap = nullptr;
+    sqlite3_prepare_v2(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), -1, &wrap, nullptr);
     uint64_t done = 0;
     std::unique_lock<std::mutex> lock(cp->mutex);
     while (!cp->stop) {
-      cp->wake.wait_for(lock, std::chrono::milliseconds(250));
+      cp->wake.wait_for(lock, kCheckpointTurn, [cp] { return cp->stop || cp->due; });
       if (cp->stop) break;
-      // One turn per wake, never back to back: the WAL starts over at the first write after a
-      // checkpoint that copied every frame, and a checkpoint in progress keeps it from that.
+      cp->due = false;
       const uint64_t w = cp->writes.load(std::memory_order_relaxed);
       if (w == done) continue;
       done = w;
       lock.unlock();
-      int frames = 0;
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
-      // Writes without a pause for the WAL to start over (a storm no frame makes): a restart
-      // checkpoint holds writers back for the few frames left and bounds the file.
-      if (frames > kMaxWalFrames)
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      const bool quiet = SteadyNs() - cp->lastWriteNs.load(std::memory_order_relaxed) >=
+                         std::chrono::nanoseconds(kQuietFor).count();
+      const int left = CheckpointTurn(db, wrap, cp->writes, cp->walFrames.load(std::memory_order_relaxed),
+                                      cp->maxFrames, quiet);
+      cp->turnAtFrames.store(std::min(left + cp->passiveFrames, cp->maxFrames), std::memory_order_relaxed);
       lock.lock();
     }
+    sqlite3_finalize(wrap);
     sqlite3_close(db);
   });
 }
@@ -330,8 +433,8 @@ void SettingsStore::Committed(bool ok) {
   // ...or have the file refuse every later write, as a read-only or full disk does.
   if (refuseAfterCommits_ != 0 && commits_ == refuseAfterCommits_) Exec("PRAGMA query_only=1");
   if (checkpointer_) {
-    const uint64_t w = checkpointer_->writes.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (w % kCommitsPerCheckpoint == 0) checkpointer_->wake.notify_one();
+    checkpointer_->lastWriteNs.store(SteadyNs(), std::memory_order_relaxed);
+    checkpointer_->writes.fetch_add(1, std::memory_order_relaxed);
   }
 }
 
@@ -415,9 +518,16 @@ bool SettingsStore::Upsert(const std::string& key, const Value& v) {
   return rc == SQLITE_DONE;
 }
 
+// One count for every store of the process, so no two stores ever show the same revision.
+uint64_t SettingsStore::NextRevision() {
+  static std::atomic<uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void SettingsStore::Write(const std::string& key, const Value& v) {
   // The mirror takes the value first, so the game goes on whatever the file does.
   mirror_[key] = v;
+  revision_ = NextRevision();
   quarantined_.erase(key);  // good data again: a later damage is reported afresh
   if (batchDepth_ > 0) {
     if (!inTransaction_) {

@@ -1,10 +1,14 @@
 // The persistent key-value settings store: ints, floats and strings by key, on one SQLite file.
 //
-// Every Set is committed before it returns (WAL, synchronous NORMAL), so a killed process
-// loses nothing that was set. Sets that belong to one game event go inside a Batch and are
-// committed together, so a kill leaves either all of them or none. Reads come from an
-// in-memory mirror loaded at open. One process holds the file at a time; a second one is
-// refused. WAL checkpoints run on a background thread, never in a Set, and keep the WAL small.
+// Every Set is committed before it returns, so a killed process loses nothing that was set.
+// The file is in WAL mode with synchronous NORMAL: a commit is written to the WAL without an
+// fsync, which a kill cannot undo (the written bytes belong to the system, not the process);
+// a power cut may lose the latest commits but never damages the file. FULL would fsync the
+// WAL in every Set, 130 to 180 microseconds a Set instead of about 7. Sets that belong to one
+// game event go inside a Batch and are committed together, so a kill leaves either all of
+// them or none. Reads come from an in-memory mirror loaded at open. One process holds the
+// file at a time; a second one is refused. WAL checkpoints and their fsyncs run on a
+// background thread, never in a Set, and keep the WAL within a few MB.
 // A value read as another kind returns the default.
 //
 // A save that fails (read-only file, disk full) leaves the value in the mirror, so the game
@@ -92,6 +96,9 @@ class SettingsStore {
   const std::string& lastSaveError() const { return lastSaveError_; }
   // Commits made so far (one per Set outside a Batch, one per outermost Batch).
   uint64_t commitCount() const { return commits_; }
+  // Changes with every value set, and differs between any two stores of one process: readers
+  // that keep parsed values know from it whether what they read is still what the store holds.
+  uint64_t revision() const { return revision_; }
 
   // The user's data directory for the default store file ($XDG_DATA_HOME/wildkeeper or
   // ~/.local/share/wildkeeper), created when missing.
@@ -122,6 +129,8 @@ class SettingsStore {
   std::chrono::steady_clock::time_point nextRetry_{};
   std::string lastSaveError_;
   uint64_t commits_ = 0;
+  uint64_t revision_ = 0;
+  static uint64_t NextRevision();
   uint64_t killAfterCommits_ = 0;    // test hook: WK_KILL_AFTER_COMMITS
   uint64_t refuseAfterCommits_ = 0;  // test hook: WK_REFUSE_SAVES_AFTER_COMMITS
   int journalFd_ = -1;               // test hook: WK_COMMIT_JOURNAL

@@ -121,8 +121,13 @@ void Text::DrawString(UIBatch& batch, const Font& font, const char* str, const R
 }
 
 void Text::Draw(UIBatch& batch, const Rect& px, Vec2 ppu) const {
-  DrawString(batch, font(), text.c_str(), px, static_cast<float>(fontSize) * ppu.y, alignment, wrap, lineSpacing,
-             color, outlineColor, outlineWidth * ppu.y);
+  float sizePx = static_cast<float>(fontSize) * ppu.y;
+  if (bestFit && !wrap) {
+    const float widthPx = preferredWidth() * ppu.y;
+    if (widthPx > px.width && px.width > 0) sizePx *= px.width / widthPx;
+  }
+  DrawString(batch, font(), text.c_str(), px, sizePx, alignment, wrap, lineSpacing, color, outlineColor,
+             outlineWidth * ppu.y);
 }
 
 WK_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
@@ -141,6 +146,7 @@ WK_REGISTER(Text, Graphic) {
   t.Field("alignment", &Text::alignment);
   t.Field("bold", &Text::bold);
   t.Field("wrap", &Text::wrap);
+  t.Field("bestFit", &Text::bestFit);
   t.Field("lineSpacing", &Text::lineSpacing);
   t.Field("outlineColor", &Text::outlineColor);
   t.Field("outlineWidth", &Text::outlineWidth);

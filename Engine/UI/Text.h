@@ -1,6 +1,8 @@
 // A UI text: DejaVu Sans (regular or bold) at a font size in canvas units, a colour, one of nine
 // alignments in its rectangle, word wrapping at the rectangle's width, and an optional outline
-// that keeps HUD numbers readable over the 3D scene. Lines break at '\n'.
+// that keeps HUD numbers readable over the 3D scene. Lines break at '\n'. With bestFit (and no
+// wrapping) a text wider than its rectangle is drawn smaller until it fits, so a long amount
+// ("123.4 K") never runs over the icon beside it.
 #pragma once
 
 #include <string>
@@ -22,6 +24,7 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;
   bool wrap = true;
+  bool bestFit = false;
   float lineSpacing = 1.0f;
   Color outlineColor{0, 0, 0, 0};  // transparent: no outline
   float outlineWidth = 2.0f;       // canvas units

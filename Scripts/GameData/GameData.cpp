@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/JsonRecord.h"
@@ -40,8 +43,73 @@ SettingsStore* Store() {
   return s;
 }
 
+// Parsed records (some are read every frame: an upgrade level, a cage's count), kept so that
+// reading one again parses nothing. They hold while the store is at the revision they were
+// read at; a value set by anyone else (another part of the game, a test writing the store
+// directly, another store) drops them all. Values set through this file keep them, minus the
+// record written, which is read afresh once.
+uint64_t gSavedRecordsRevision = 0;  // the store revision the kept records agree with
+uint64_t gSavedRecordsEpoch = 0;     // moves on whenever they must all be dropped
+
+void SyncSavedRecords(const SettingsStore* s) {
+  if (s->revision() == gSavedRecordsRevision) return;
+  gSavedRecordsRevision = s->revision();
+  ++gSavedRecordsEpoch;
+}
+
+template <class R>
+struct SavedRecordCache {
+  uint64_t epoch = 0;
+  std::unordered_map<std::string, std::optional<R>> entries;
+};
+
+template <class R>
+SavedRecordCache<R>& SavedRecordCacheOf(const SettingsStore* s) {
+  static SavedRecordCache<R> cache;
+  SyncSavedRecords(s);
+  if (cache.epoch != gSavedRecordsEpoch) {
+    cache.entries.clear();
+    cache.epoch = gSavedRecordsEpoch;
+  }
+  return cache;
+}
+
+// A write made here: what was kept stays good if it was good before the write.
+template <class Write>
+void WriteKeepingSavedRecords(SettingsStore* s, Write write) {
+  const bool current = s->revision() == gSavedRecordsRevision;
+  write();
+  if (current) gSavedRecordsRevision = s->revision();
+}
+
 void ReportDamaged(const std::string& key, const std::string& why) {
   GameData::ReportDamaged(key, why);
+}
+
+// A key made of a prefix and ids ("Animal_Capture_Place" 2 1), built in one reused buffer so
+// that reading a value by its ids allocates nothing once the buffer has grown. The key is good
+// until the next call.
+std::string& SavedIdKeyBuffer() {
+  static std::string key;
+  return key;
+}
+void AppendSavedId(std::string& key, int id) {
+  char digits[16];
+  const auto r = std::to_chars(digits, digits + sizeof digits, id);
+  key.append(digits, r.ptr);
+}
+const std::string& SavedIdKey(const std::string& prefix, int a) {
+  std::string& key = SavedIdKeyBuffer();
+  key.assign(prefix);
+  AppendSavedId(key, a);
+  return key;
+}
+const std::string& SavedIdKey(const std::string& prefix, int a, int b) {
+  std::string& key = SavedIdKeyBuffer();
+  key.assign(prefix);
+  AppendSavedId(key, a);
+  AppendSavedId(key, b);
+  return key;
 }
 
 bool ParseDouble(const std::string& text, double* out) {
@@ -58,7 +126,8 @@ void SetBalance(const std::string& key, double value) {
   // Never store what the next read would call damaged.
   if (!(value >= 0)) value = 0;
   if (value > GameData::MaxBalance) value = GameData::MaxBalance;
-  if (SettingsStore* s = Store()) s->SetString(key, GameData::DoubleText(value));
+  if (SettingsStore* s = Store())
+    WriteKeepingSavedRecords(s, [&] { s->SetString(key, GameData::DoubleText(value)); });
 }
 
 std::string Shown(const std::string& text) {
@@ -105,12 +174,7 @@ int GetInt(const std::string& key, int fallback, int lowest) {
 }
 
 void SetInt(const std::string& key, int value) {
-  if (SettingsStore* s = Store()) s->SetInt(key, value);
-}
-
-template <class R>
-void SetRecord(const std::string& key, const R& record) {
-  if (SettingsStore* s = Store()) s->SetString(key, JsonRecord::ToJson(record));
+  if (SettingsStore* s = Store()) WriteKeepingSavedRecords(s, [&] { s->SetInt(key, value); });
 }
 
 // The range of each record's members; an empty string when the record is in range.
@@ -133,9 +197,28 @@ std::string OutOfRange(const Looked_Data_Array& r) {
 }
 
 template <class R>
-std::optional<R> ReadRecord(const std::string& key) {
+void SetRecord(const std::string& key, const R& record) {
   SettingsStore* s = Store();
-  if (!s || !s->HasKey(key)) return std::nullopt;
+  if (!s) return;
+  WriteKeepingSavedRecords(s, [&] { s->SetString(key, JsonRecord::ToJson(record)); });
+  if constexpr (std::is_trivially_copyable_v<R>) {
+    // The text holds the record exactly (doubles round-trip), so it is what a read would parse;
+    // one out of range is read afresh and reported, as any stored one would be.
+    SavedRecordCache<R>& cache = SavedRecordCacheOf<R>(s);
+    auto it = cache.entries.find(key);
+    if (!OutOfRange(record).empty()) {
+      if (it != cache.entries.end()) cache.entries.erase(it);
+    } else if (it != cache.entries.end()) {
+      it->second = record;
+    } else {
+      cache.entries.emplace(key, record);
+    }
+  }
+}
+
+template <class R>
+std::optional<R> ParseStoredRecord(SettingsStore* s, const std::string& key) {
+  if (!s->HasKey(key)) return std::nullopt;
   const std::string marker = "\x01";
   const std::string text = s->GetString(key, marker);
   if (text == marker) {
@@ -148,6 +231,21 @@ std::optional<R> ReadRecord(const std::string& key) {
   if (error.empty()) return r;
   ReportDamaged(key, error);
   return std::nullopt;
+}
+
+template <class R>
+std::optional<R> ReadRecord(const std::string& key) {
+  SettingsStore* s = Store();
+  if (!s) return std::nullopt;
+  if constexpr (std::is_trivially_copyable_v<R>) {
+    SavedRecordCache<R>& cache = SavedRecordCacheOf<R>(s);
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
+    std::optional<R> r = ParseStoredRecord<R>(s, key);
+    cache.entries.emplace(key, r);
+    return r;
+  } else {
+    return ParseStoredRecord<R>(s, key);
+  }
 }
 
 template <class R>
@@ -205,23 +303,23 @@ double GameData::Get_Wood() {
 }
 
 void GameData::Set_Animal(int Id, int value) {
-  SetInt(Animal + std::to_string(Id), value);
+  SetInt(SavedIdKey(Animal, Id), value);
 }
 int GameData::Get_Animal(int Id) {
-  return GetInt(Animal + std::to_string(Id), 0, 0);
+  return GetInt(SavedIdKey(Animal, Id), 0, 0);
 }
 
 std::string GameData::UpgradeKey(int EnvId, int id) {
   return GameData::Upgrade + std::to_string(EnvId) + std::to_string(id);
 }
 bool GameData::IsUpgradeSet(int EnvId, int id) {
-  return HasGoodRecord<::Upgrade>(UpgradeKey(EnvId, id));
+  return HasGoodRecord<::Upgrade>(SavedIdKey(GameData::Upgrade, EnvId, id));
 }
 void GameData::SetUpgrade(int EnvId, int id, const ::Upgrade& LR) {
   SetRecord(UpgradeKey(EnvId, id), LR);
 }
 std::optional<::Upgrade> GameData::GetUpgrade(int EnvId, int id) {
-  return ReadRecord<::Upgrade>(UpgradeKey(EnvId, id));
+  return ReadRecord<::Upgrade>(SavedIdKey(GameData::Upgrade, EnvId, id));
 }
 
 void GameData::Set_Level(int level) {
@@ -260,29 +358,27 @@ void Environment_Cash_Counter_GameData::SetData(const Environment_Cash_Counter_S
 }
 
 bool Animal_CapturePlace_GameData::HasKey_AnimalCapturePlace(int Id, int Id2) const {
-  return HasGoodRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) +
-                                                      std::to_string(Id2));
+  return HasGoodRecord<Animal_Capture_Place_SaveData>(SavedIdKey(Animal_CapturePlace, Id, Id2));
 }
 Animal_Capture_Place_SaveData Animal_CapturePlace_GameData::Get_AnimalCapturePlace(int Id, int Id2) const {
-  return GetRecord<Animal_Capture_Place_SaveData>(Animal_CapturePlace + std::to_string(Id) +
-                                                  std::to_string(Id2));
+  return GetRecord<Animal_Capture_Place_SaveData>(SavedIdKey(Animal_CapturePlace, Id, Id2));
 }
 void Animal_CapturePlace_GameData::Set_AnimalCapturePlace(int Id, int Id2,
                                                           const Animal_Capture_Place_SaveData& LR) const {
-  SetRecord(Animal_CapturePlace + std::to_string(Id) + std::to_string(Id2), LR);
+  SetRecord(SavedIdKey(Animal_CapturePlace, Id, Id2), LR);
 }
 
 bool Locked_Handler_GameData::HasKey_LockedData(int Id) const {
-  return HasGoodRecord<Looked_Data_Array>(Locked_Status + std::to_string(Id));
+  return HasGoodRecord<Looked_Data_Array>(SavedIdKey(Locked_Status, Id));
 }
 Looked_Data_Array Locked_Handler_GameData::Get_LockedData(int Id) const {
-  return GetRecord<Looked_Data_Array>(Locked_Status + std::to_string(Id));
+  return GetRecord<Looked_Data_Array>(SavedIdKey(Locked_Status, Id));
 }
 void Locked_Handler_GameData::Set_LockedData(int Id, const Looked_Data_Array& LR) const {
-  SetRecord(Locked_Status + std::to_string(Id), LR);
+  SetRecord(SavedIdKey(Locked_Status, Id), LR);
 }
 bool Locked_Handler_GameData::Get_Opened(int Id) const {
-  const std::string key = Locked_Opened + std::to_string(Id);
+  const std::string& key = SavedIdKey(Locked_Opened, Id);
   SettingsStore* s = Store();
   if (!s || !s->HasKey(key)) return false;
   int64_t v = 0;
@@ -291,5 +387,5 @@ bool Locked_Handler_GameData::Get_Opened(int Id) const {
   return false;
 }
 void Locked_Handler_GameData::Set_Opened(int Id) const {
-  SetInt(Locked_Opened + std::to_string(Id), 1);
+  SetInt(SavedIdKey(Locked_Opened, Id), 1);
 }

@@ -34,6 +34,12 @@ GameObject* Pooling_Objects_Manager::GetObject() {
   if (Prefab->name().find("(Clone)") == std::string::npos) copy->SetName(Prefab->name() + "(Clone)");
   copy->SetActive(false);
   World::Current()->FinishBuild(copy);
+  // Room to take every copy made so far back, so that a release (mid-play) allocates nothing.
+  ++_Made;
+  _PoolObjects.reserve(static_cast<size_t>(_Made));
+  // (The pool's own children plus every copy made; the idle copies are among the children.)
+  const size_t children = transform()->children().size(), idle = _PoolObjects.size();
+  transform()->ReserveChildren((children > idle ? children - idle : 0) + static_cast<size_t>(_Made));
   return copy;
 }
 

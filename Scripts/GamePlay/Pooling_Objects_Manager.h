@@ -20,4 +20,5 @@ class Pooling_Objects_Manager : public Component {
 
  private:
   bool _ReportedNoTemplate = false;
+  int _Made = 0;  // copies made by this pool
 };

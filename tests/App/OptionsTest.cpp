@@ -77,6 +77,21 @@ TEST(Options, EveryBadValueIsRefusedWithTheOptionAndTheReason) {
       {{"--seconds", "10", "--at", "25"}, "--at: 25 is past the end of the run (--seconds 10 s)"},
       {{"--at", "25", "--seconds", "10"}, "--at: 25 is past the end of the run (--seconds 10 s)"},
       {{"--headless", "--at", "6"}, "--at: 6 is past the end of the run (headless default of 5 s)"},
+      {{"--record"}, "--record needs a value"},
+      {{"--record", ""}, "--record needs a non-empty value"},
+      {{"--replay", "--headless"}, "--replay needs a value (found the option --headless instead)"},
+      {{"--replay", ""}, "--replay needs a non-empty value"},
+      // A replay runs with what it recorded: its settings cannot be given again, nor the bot.
+      {{"--replay", "r.wkreplay", "--record", "s.wkreplay"}, "--record: a replay is not recorded again"},
+      {{"--record", "s.wkreplay", "--replay", "r.wkreplay"}, "--record: a replay is not recorded again"},
+      {{"--replay", "r.wkreplay", "--autoplay"},
+       "--autoplay: a replay plays with the recorded input, not the bot"},
+      {{"--seed", "3", "--replay", "r.wkreplay"}, "--seed: a replay plays with the recorded run settings"},
+      {{"--replay", "r.wkreplay", "--seconds", "5"},
+       "--seconds: a replay plays with the recorded run settings"},
+      {{"--replay", "r.wkreplay", "--speed", "2"}, "--speed: a replay plays with the recorded run settings"},
+      {{"--replay", "r.wkreplay", "--scene", "GamePlay"}, "--scene: a replay plays with the recorded"},
+      {{"--replay", "r.wkreplay", "--size", "100x100"}, "--size: a replay plays with the recorded"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"-x"}, "unknown option -x"},
       {{"stray"}, "unexpected argument 'stray'"},
@@ -123,6 +138,26 @@ TEST(Options, GoodValuesLandInTheOptions) {
   EXPECT_FLOAT_EQ(q.options.screenshotAt, 500.0f);
 }
 
+TEST(Options, RecordAndReplayLandInTheOptions) {
+  // Recording goes with any run; a replay is headless and takes its store, content and output.
+  const Parsed r = Parse({"--autoplay", "--seconds", "20", "--seed", "9", "--record", "out/a.wkreplay"});
+  ASSERT_EQ(r.result, ParseResult::kRun) << r.error;
+  EXPECT_EQ(r.options.recordPath, "out/a.wkreplay");
+  EXPECT_TRUE(r.options.replayPath.empty());
+  EXPECT_FALSE(r.options.headless);
+
+  const Parsed p = Parse({"--replay", "a.wkreplay", "--content", "C", "--save", "/tmp/r.db", "--analytics",
+                          "off", "--screenshot", "out/r.png", "--at", "500"});
+  ASSERT_EQ(p.result, ParseResult::kRun) << p.error;
+  EXPECT_EQ(p.options.replayPath, "a.wkreplay");
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_FALSE(p.options.autoplay);
+  EXPECT_EQ(p.options.contentDir, "C");
+  EXPECT_EQ(p.options.savePath, "/tmp/r.db");
+  // --at is held against the replay's own length once the file is read, not the headless default.
+  EXPECT_FLOAT_EQ(p.options.screenshotAt, 500.0f);
+}
+
 TEST(Options, HelpAndNoArgumentsKeepTheDefaults) {
   EXPECT_EQ(Parse({"--headless", "--help"}).result, ParseResult::kHelp);
   EXPECT_EQ(Parse({"-h"}).result, ParseResult::kHelp);
@@ -161,5 +196,11 @@ TEST(Options, ScreenshotPathIsCheckedBeforeTheRun) {
     error.clear();
     EXPECT_FALSE(CheckScreenshotPath(c.path, &error)) << c.path;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.path << " gave: " << error;
+    // The recording file is checked the same way, under its own option's name.
+    std::string recordMessage = c.message;
+    recordMessage.replace(0, std::string("--screenshot").size(), "--record");
+    error.clear();
+    EXPECT_FALSE(CheckOutputPath("--record", c.path, &error)) << c.path;
+    EXPECT_NE(error.find(recordMessage), std::string::npos) << c.path << " gave: " << error;
   }
 }

@@ -142,24 +142,69 @@ std::string FileBytes(const std::string& path) {
 }  // namespace
 
 // Hours of play write tens of thousands of values; the checkpointer must keep copying them into
-// the database file, so the WAL stays small and the file itself holds the progress.
+// the database file and starting the WAL over, so the WAL stays small and the file itself holds
+// the progress. Both in frames of writes and in a storm of sets with no pause at all, where a
+// checkpoint never catches up on its own.
 TEST(SettingsStoreTest, WalStaysSmallAndTheDatabaseFileHoldsTheProgress) {
-  const std::string path = ScratchPath("wal.db");
-  SettingsStore s(path);
-  long largestWal = 0;
-  // Frames of writes, far busier and faster than play makes them: 20 writes a frame, frames
-  // a thirtieth of real ones.
-  for (int i = 0; i < 12000; ++i) {
-    s.SetString("Key" + std::to_string(i % 40), std::string(200, static_cast<char>('a' + i % 26)));
-    if (i % 20 == 19) {
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-      if (i % 1000 == 999) largestWal = std::max(largestWal, FileSize(path + "-wal"));
+  const struct {
+    const char* pattern;
+    int writes;
+    int pauseEvery;  // writes between pauses of half a millisecond; 0: none
+  } cases[] = {
+      // 20 writes a frame, frames a thirtieth of real ones: far busier than play.
+      {"frames", 12000, 20},
+      {"storm", 30000, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string path = ScratchPath("wal.db");
+    SettingsStore s(path);
+    long largestWal = 0;
+    for (int i = 0; i < c.writes; ++i) {
+      s.SetString("Key" + std::to_string(i % 40), std::string(200, static_cast<char>('a' + i % 26)));
+      if (c.pauseEvery && i % c.pauseEvery == c.pauseEvery - 1)
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      if (i % 500 == 499) largestWal = std::max(largestWal, FileSize(path + "-wal"));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the checkpointer's next turn
+    largestWal = std::max(largestWal, FileSize(path + "-wal"));
+    EXPECT_LT(largestWal, 8L << 20) << c.pattern << ": the WAL grows without bound";
+    EXPECT_GT(FileSize(path), 8192) << c.pattern
+                                    << ": the database file holds nothing; all progress lives in the WAL";
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the checkpointer's next turn
-  largestWal = std::max(largestWal, FileSize(path + "-wal"));
-  EXPECT_LT(largestWal, 8L << 20) << "the WAL grows without bound";
-  EXPECT_GT(FileSize(path), 8192) << "the database file holds nothing; all progress lives in the WAL";
+}
+
+// The checkpointer starts the WAL over again and again during a storm of sets (two commits per
+// step here, so 2,000 steps already fill the WAL once); a kill at any moment of it keeps every
+// set that had returned.
+TEST(SettingsStoreTest, KillDuringAStormOfSetsKeepsEverySetThatReturned) {
+  for (const int killAtStep : {700, 4000, 12000}) {
+    const std::string path = ScratchPath("storm.db");
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeFd[0]);
+      auto* s = new SettingsStore(path);  // never closed: the process is killed
+      for (int i = 1;; ++i) {
+        s->SetInt("Animal" + std::to_string(i % 50), i);
+        s->SetInt("Count", i);
+        if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(2);  // step i has returned
+      }
+    }
+    close(pipeFd[1]);
+    int returned = 0;
+    for (int i = 0; returned < killAtStep && read(pipeFd[0], &i, sizeof i) == sizeof i;) returned = i;
+    kill(child, SIGKILL);  // the child is a few steps further by now
+    for (int i = 0; read(pipeFd[0], &i, sizeof i) == sizeof i;) returned = i;
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_GE(returned, killAtStep);
+    SettingsStore again(path);
+    EXPECT_GE(again.GetInt("Count"), returned) << "killed after step " << killAtStep;
+    EXPECT_EQ(again.GetInt("Animal" + std::to_string(returned % 50)), returned);
+  }
 }
 
 // A damaged page inside the key table must not open as a fresh install that then fails every write.

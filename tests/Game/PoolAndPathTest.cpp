@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "AllocationCount.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Path_Info.h"
@@ -47,6 +48,31 @@ TEST_F(PoolTest, ReusesReleasedObjectsLastInFirstOut) {
   pool->Release(b);
   EXPECT_EQ(pool->GetObject(), b);
   EXPECT_EQ(pool->GetObject(), a);
+}
+
+// Once the pool has grown to what is out at the most, handing out and taking back allocate
+// nothing, also when every copy comes back at once (mid-play, a crowd leaving the park).
+TEST_F(PoolTest, TakingBackAllocatesNothingOnceGrown) {
+  GameObject* elsewhere = world.CreateObject("Elsewhere");
+  std::vector<GameObject*> out;
+  out.reserve(16);
+  for (int i = 0; i < 9; ++i) {
+    out.push_back(pool->GetObject());
+    out.back()->transform()->SetParent(elsewhere->transform(), true);
+  }
+  const long allocations = AllocationsOf([&] {
+    for (int round = 0; round < 3; ++round) {
+      for (GameObject* o : out) pool->Release(o);
+      for (GameObject*& o : out) {
+        o = pool->GetObject();
+        o->transform()->SetParent(elsewhere->transform(), true);
+      }
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+  for (GameObject* o : out) pool->Release(o);
+  EXPECT_EQ(pool->_PoolObjects.size(), 9u);
+  EXPECT_EQ(pool->transform()->childCount(), 9);
 }
 
 TEST_F(PoolTest, DoubleReleaseKeepsOneEntry) {
@@ -122,7 +148,8 @@ TEST(PoolGamePlayTest, PilePoolLeavesItsTemplateAsAuthoredAcrossAGameplayReload)
   world.LoadSceneNow("GamePlay");
   StepFrames(world, 2);
   pool = world.Find("Pile_Of_Cash_Manager")->GetComponent<Pooling_Objects_Manager>();
-  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive) << "the reloaded scene copies the template as authored";
+  EXPECT_EQ(pool->Prefab->activeSelf(), authoredActive)
+      << "the reloaded scene copies the template as authored";
   GameObject* pile = pool->GetObject();
   ASSERT_NE(pile, nullptr);
   pile->SetActive(true);
