@@ -137,7 +137,8 @@ for name, sid, x, price, ups, col in SPECIES:
          "cage_Communicator": ref("cage#Cage_Communicator")}],
       "children": [
         {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Cage.model.json")}]},
-        {"id": "sign", "name": "Sign", "position": [0, 2.7, 3.2], "children": [
+        {"id": "sign", "name": "Sign", "components": [{"type": "FaceCamera", "alignWithView": True}],
+         "position": [0, 3.2, 3.2], "children": [
             {"id": "icon", "name": "Icon", "position": [-0.45, 0, 0], "components": [{"type": "SpriteRenderer", "size": [0.7, 0.7]}]},
             {"id": "count", "name": "Count", "position": [0.45, 0, 0], "components": [
                 {"type": "TextMesh", "text": "0/0", "fontSize": 0.45, "color": "#ffffff", "alignment": "Center"}]},
@@ -152,7 +153,7 @@ for name, sid, x, price, ups, col in SPECIES:
             box_trigger("upgrade_zone", "Upgrade_Zone", [4.6, 0, 1.5], [2.2, 2, 2.2]),
             {"id": "upgrade_pad", "name": "Upgrade_Pad", "position": [4.6, 0.02, 1.5], "components": [
                 {"type": "MeshRenderer", "mesh": "plane", "size": [2.0, 1, 2.0], "color": "#d8c7a3"}]},
-            {"id": "board", "name": "Board", "active": False, "position": [4.6, 2.4, 0.6], "components": [
+            {"id": "board", "name": "Board", "active": False, "position": [4.6, 2.4, 0.6], "rotation": [0, 180, 0], "components": [
                 {"type": "UpgradeHandler", "_Container": asset(f"Assets/Park/Cage_{name}_Upgrades.asset.json"),
                  "_Arrow": ref("arrow#SpriteRenderer"), "_Positions": [ref("slot_1")],
                  "_ButtonPrefab": {"prefab": "Prefabs/Upgrade/Upgrade_Button.prefab.json"}, "_GameSetting": GS,
