@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Wildkeeper builds against (and the virtual X server and xdotool its window
+# Installs the Debian packages Wildkeeper builds against (and the virtual X server xdotool and xkill its window
 # test runs under, clang with libFuzzer for the fuzz targets, lld for quick links, matplotlib
 # for scripts/balance-report), only those that are missing.
 # Safe to run again: with everything present it installs nothing and says so.
@@ -13,7 +13,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev lld
   python3-matplotlib
 )
