@@ -227,21 +227,29 @@ void GameWindow::Present() {
   if (window_ && !offscreen_) SDL_GL_SwapWindow(window_);
 }
 
+uint64_t GameWindow::NextFrameDue(uint64_t due, uint64_t lastFrame, uint64_t now, uint64_t period) {
+  const uint64_t next = due != 0 ? due + period : lastFrame + period;
+  return now > next + period ? now : next;
+}
+
 double GameWindow::WaitForNextFrame(int targetFps) {
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t freq = SDL_GetPerformanceFrequency();
   if (targetFps > 0) {
-    const double frame = 1.0 / targetFps;
+    const uint64_t period = freq / static_cast<uint64_t>(targetFps);
+    frameDue_ = NextFrameDue(frameDue_, lastFrame_, SDL_GetPerformanceCounter(), period);
     for (;;) {
-      const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / freq;
-      const double left = frame - elapsed;
-      if (left <= 0) break;
+      const uint64_t at = SDL_GetPerformanceCounter();
+      if (at >= frameDue_) break;
       // A nanosecond sleep wakes within a few tens of microseconds here, so the whole wait
       // sleeps; spinning the tail of every frame would keep a core busy while the game idles.
+      const double left = static_cast<double>(frameDue_ - at) / static_cast<double>(freq);
       std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(left * 1e9)));
     }
+  } else {
+    frameDue_ = 0;
   }
   const uint64_t now = SDL_GetPerformanceCounter();
-  const double dt = static_cast<double>(now - lastFrame_) / freq;
+  const double dt = static_cast<double>(now - lastFrame_) / static_cast<double>(freq);
   lastFrame_ = now;
   return dt;
 }

@@ -38,9 +38,15 @@ class GameWindow {
   static void SetConnectionLostHook(std::function<void()> hook);
   // Shows the frame drawn into the default framebuffer.
   void Present();
-  // Sleeps until 1/targetFps after the previous frame start (no wait for targetFps <= 0) and
-  // returns the real seconds since the previous call.
+  // Sleeps until the next frame is due, 1/targetFps after the previous one was due (no wait for
+  // targetFps <= 0, which also starts the frame clock over), and returns the real seconds since
+  // the previous call.
   double WaitForNextFrame(int targetFps);
+  // When the frame after one due at `due` is due, in performance-counter ticks, seen at `now`.
+  // Frames keep to a fixed grid, so a sleep that wakes a little late does not push every later
+  // frame back; a frame more than a whole period late starts the grid over from `now` instead of
+  // hurrying to catch up. `due == 0` means no frame is due yet: the grid starts at `lastFrame`.
+  static uint64_t NextFrameDue(uint64_t due, uint64_t lastFrame, uint64_t now, uint64_t period);
 
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
@@ -66,4 +72,5 @@ class GameWindow {
   bool offscreen_ = false;
   bool quit_ = false;
   uint64_t lastFrame_ = 0;
+  uint64_t frameDue_ = 0;  // when the frame being waited for is due; 0 before the first
 };

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <vector>
+
 #include "Engine/Input/Input.h"
 #include "Engine/Platform/GameWindow.h"
 #include "RenderFixture.h"
@@ -80,4 +82,38 @@ TEST(GameWindow, EventsReachInputInBottomLeftPixels) {
   w.HandleEvent(focus);
   EXPECT_TRUE(w.visible());
   Input::ReleaseAll();
+}
+
+// The frame pacer on a made-up clock in microseconds: every sleep wakes `late` after the frame
+// was due, as a real sleep does.
+struct PacedRun {
+  uint64_t end = 0;
+  std::vector<uint64_t> intervals;
+};
+static PacedRun PaceFrames(int frames, uint64_t period, uint64_t work, uint64_t late, int stallAt = -1,
+                           uint64_t stall = 0) {
+  PacedRun run;
+  uint64_t now = 1000, lastFrame = now, due = 0;
+  for (int i = 0; i < frames; ++i) {
+    now += work + (i == stallAt ? stall : 0);
+    due = GameWindow::NextFrameDue(due, lastFrame, now, period);
+    if (now < due) now = due + late;
+    run.intervals.push_back(now - lastFrame);
+    lastFrame = now;
+  }
+  run.end = now;
+  return run;
+}
+
+TEST(GameWindow, FramesKeepToTheirGridWhenSleepsWakeLate) {
+  const uint64_t period = 16667;
+  // Ten seconds of frames at 60 a second take ten seconds, not 0.1 ms more per frame.
+  const PacedRun steady = PaceFrames(600, period, 5000, 100);
+  EXPECT_NEAR(static_cast<double>(steady.end - 1000), 600.0 * period, 2 * 100.0);
+  // A stall of a fifth of a second is not made up by a burst of frames with no wait.
+  const PacedRun stalled = PaceFrames(40, period, 5000, 100, 20, 200000);
+  for (size_t i = 21; i < stalled.intervals.size(); ++i) EXPECT_GE(stalled.intervals[i], period - 200) << i;
+  // A frame just late is caught up by the next one, which keeps the average at the target.
+  const PacedRun jitter = PaceFrames(10, period, 5000, 100, 4, 14000);
+  EXPECT_NEAR(static_cast<double>(jitter.end - 1000), 10.0 * period, 2 * 100.0);
 }
