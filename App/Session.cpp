@@ -64,6 +64,10 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// A screenshot that cannot be written ends a run as it does in a window (1), apart from a replay
+// that differs from its recording (4).
+constexpr int kScreenshotFailed = 1;
+
 bool WriteScreenshot(World& world, const AppOptions& o) {
   return RenderToPng(world, o.width, o.height, o.screenshotPath);
 }
@@ -303,13 +307,13 @@ int Session::RunHeadless() {
     }
     if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
       shot = true;
-      if (!WriteScreenshot(*world_, options_)) return 4;
+      if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
       Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time,
                 options_.screenshotPath.c_str(), bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
     }
   }
   if (!shot) {
-    if (!WriteScreenshot(*world_, options_)) return 4;
+    if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
     Log::Info("screenshot written to %s", options_.screenshotPath.c_str());
   }
   std::printf("%s\n", Summary().c_str());
@@ -344,7 +348,7 @@ int Session::RunReplay() {
       }
       if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
         shot = true;
-        if (!WriteScreenshot(*world_, options_)) return 4;
+        if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
       }
       if (nextCheck >= r.checks.size() || r.checks[nextCheck].frame != framesStepped_) continue;
       CaptureReplayCheck(*world_, *store_, framesStepped_, check_.get());
@@ -365,7 +369,7 @@ int Session::RunReplay() {
         std::fprintf(stderr, "  the content is the recording's: the game's code plays differently now\n");
       return 4;
     }
-  if (!shot && !WriteScreenshot(*world_, options_)) return 4;
+  if (!shot && !WriteScreenshot(*world_, options_)) return kScreenshotFailed;
   std::printf("%s\n", Summary().c_str());
   std::fflush(stdout);
   Log::Info("replay %s matched its recording: %zu frames, %zu checks, %.3f s of game time",

@@ -4,6 +4,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -70,9 +73,19 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   std::error_code ec;
   const std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    Log::Error("WritePng: cannot write %s", path.c_str());
+  // Encoded in memory and written here, because the library's own file writer ignores write
+  // errors: a full disk would leave a cut file behind and still report success.
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+  if (!png) {
+    Log::Error("WritePng: cannot encode %s", path.c_str());
     return false;
   }
-  return true;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (ok) ok = std::fwrite(png, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
+  if (f) ok = std::fclose(f) == 0 && ok;
+  std::free(png);
+  if (!ok) Log::Error("WritePng: cannot write %s: %s", path.c_str(), std::strerror(errno));
+  return ok;
 }

@@ -4,10 +4,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Engine/Input/Input.h"
 #include "Engine/Platform/GameWindow.h"
+#include "Engine/Render/RenderTarget.h"
 #include "RenderFixture.h"
 
 TEST(GameWindow, EventsReachInputInBottomLeftPixels) {
@@ -116,4 +120,21 @@ TEST(GameWindow, FramesKeepToTheirGridWhenSleepsWakeLate) {
   // A frame just late is caught up by the next one, which keeps the average at the target.
   const PacedRun jitter = PaceFrames(10, period, 5000, 100, 4, 14000);
   EXPECT_NEAR(static_cast<double>(jitter.end - 1000), 10.0 * period, 2 * 100.0);
+}
+
+// A screenshot that cannot be written says so: a full disk used to leave a cut file and report
+// success.
+TEST(Screenshot, WriteErrorsAreReported) {
+  const std::vector<uint8_t> rgba(16 * 16 * 4, 200);
+  EXPECT_FALSE(WritePng("/dev/full", 16, 16, rgba));
+  const char* tmp = std::getenv("WK_TEST_TMP");
+  const std::string ok = std::string(tmp ? tmp : "/tmp") + "/screenshot_ok.png";
+  ASSERT_TRUE(WritePng(ok, 16, 16, rgba));
+  std::FILE* f = std::fopen(ok.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char sig[8] = {};
+  EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(sig[1], 'P');
+  EXPECT_EQ(sig[2], 'N');
 }
