@@ -10,8 +10,11 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Character/Player/Player_Upgrade_Transponder_Manager.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Tree_Prop_Handler.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
+#include "GamePlay/UI/Upgrade/UpgradeScriptableObject.h"
 #include "TestUtil.h"
 
 namespace {
@@ -113,7 +116,8 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
     xpBefore = GameData::Get_Xp();
     speedLevel = GameData::GetUpgrade(1, 1)->index;
     EXPECT_FALSE(GameData::LockedData.Get_LockedData(1).Locked) << "saved open";
-    EXPECT_GT(xpBefore, 0);
+    // The lock's experience was earned: it shows as experience or as a level gained.
+    EXPECT_TRUE(xpBefore > 0 || GameData::Get_Level() > 1) << "no progress saved";
     SettingsStore::SetCurrent(nullptr);
   }
 
@@ -133,7 +137,13 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
 
   Character_Movement* keeper = Keeper(world);
   ASSERT_NE(keeper, nullptr);
-  const float expected = 5.0f + 3.0f * static_cast<float>(speedLevel) / 5.0f;
+  // Speed steps spread the keeper's 5 to 8 over the speed line's step count.
+  auto transponders = All<Player_Upgrade_Transponder_Manager>(world);
+  ASSERT_FALSE(transponders.empty());
+  const Upgrade_Data_Container_ScriptableObject* board = transponders.front()->_Container;
+  ASSERT_TRUE(board && board->UpgradesData_List.size() > 1 && board->UpgradesData_List[1]);
+  const int speedSteps = board->UpgradesData_List[1]->LevelCount();
+  const float expected = 5.0f + 3.0f * static_cast<float>(speedLevel) / static_cast<float>(speedSteps);
   EXPECT_NEAR(keeper->moveSpeed, expected, 1e-4f);
   // And it walks that fast: one second with the joystick pushed up.
   for (int i = 0; i < 10; ++i) Frame(again);
