@@ -50,6 +50,7 @@
 #include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
 #include "GamePlay/Upgrade_Room_Manager.h"
 
@@ -58,6 +59,7 @@ constexpr int kFinger = 7;            // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
 constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
+constexpr double kLockCashHandful = 100;  // what the bot pays into a lock at a time once nothing else is left
 constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little room
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
@@ -122,8 +124,12 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Cash comes in piles, not in pieces: a cash price is paid once half of it is at hand (when
     // the bot saves for it), so that cash is not sunk into a far-off lock while an upgrade or a
     // nearer lock could be bought.
-    const bool inPieces = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) == nullptr;
-    if (left > 0 && have > 0 && have >= (inPieces ? std::min(left, 6.0) : 0.5 * left)) return true;
+    // With no board step left to buy, the cash has nowhere else to go: it is paid in as the
+    // piles come, a good handful at a time.
+    const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
+    const double enough = !cash ? std::min(left, 6.0)
+                                : StepsLeftToBuy() ? 0.5 * left : std::min(left, kLockCashHandful);
+    if (left > 0 && have > 0 && have >= enough) return true;
   }
   return false;
 }
@@ -145,6 +151,28 @@ bool Autoplay::SavingForLock() const {
       const double left = l->_LockedData->RemainingPrice(static_cast<int>(i));
       if (left > 0 && cash >= 0.5 * left) return true;
     }
+  }
+  return false;
+}
+
+bool Autoplay::StepsLeftToBuy() const {
+  auto left = [](UpgradeScriptableObject* line, int container) {
+    const std::optional<::Upgrade> saved = line ? line->Saved(container) : std::nullopt;
+    return line && (saved ? saved->index : 0) < line->LevelCount();
+  };
+  for (const Upgrade_Room_Manager* r : rooms_) {
+    const Upgrade_Data_Container_ScriptableObject* board =
+        r->_UpgradeHandler ? r->_UpgradeHandler->_Container : nullptr;
+    if (!board) continue;
+    for (UpgradeScriptableObject* line : board->UpgradesData_List)
+      if (left(line, board->Id)) return true;
+  }
+  for (const Cage_Upgrade_Handler* board : cageBoards_) {
+    if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy()) continue;
+    const auto* cage = board->GetComponent<Animal_Capture_Place_Handler>();
+    if (cage && cage->_AnimalData_ScriptableObject &&
+        left(cage->_Cage_Upgrade_Data, cage->_AnimalData_ScriptableObject->Id))
+      return true;
   }
   return false;
 }

@@ -87,6 +87,8 @@ class Autoplay {
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   bool SavingForLock() const;
+  // True while a board (the keeper's, or an open cage's) still has a step to buy.
+  bool StepsLeftToBuy() const;
   Vec3 GoalPosition() const;
   // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
   bool ChooseCounterPile();

@@ -66,10 +66,10 @@ WOOD = asset("Assets/Currency/Wood.asset.json")
 
 # species: name, Id, cage position x, lock price, upgrade prices, look colour
 SPECIES = [
-  ("Rabbit", 2, -8.0, [(CASH, 40)], ["30", "60", "90", "130"], "#f2f2f2"),
-  ("Deer", 1, -16.0, [(CASH, 150), (WOOD, 20)], ["50", "80", "120", "170"], "#b8865b"),
-  ("Tiger", 4, -24.0, [(CASH, 300)], ["80", "120", "170", "230"], "#f29b38"),
-  ("Elephant", 3, -32.0, [(CASH, 500)], ["100", "150", "210", "280"], "#9aa3ad"),
+  ("Rabbit", 2, -8.0, [(CASH, 40)], ["30", "60", "100", "150", "200"], "#f2f2f2"),
+  ("Deer", 1, -16.0, [(CASH, 150), (WOOD, 20)], ["50", "90", "140", "190", "240"], "#b8865b"),
+  ("Tiger", 4, -24.0, [(CASH, 360)], ["120", "160", "190", "220", "250", "280"], "#f29b38"),
+  ("Elephant", 3, -32.0, [(CASH, 5600)], ["200", "250", "300", "350", "390", "430"], "#9aa3ad"),
 ]
 LOCK_IDS = {"Rabbit": 21, "Deer": 22, "Tiger": 23, "Elephant": 24}
 CAGE_Z = -26.0
@@ -109,7 +109,7 @@ SPOTS = [[sx, 0.08, sz] for sz in (0.8, -1.4) for sx in (-1.8, -0.6, 0.6, 1.8)]
 STANDS = [[-2.85, 0, 4.3], [-0.95, 0, 4.3], [0.95, 0, 4.3], [2.85, 0, 4.3]]
 for name, sid, x, price, ups, col in SPECIES:
     looks = []
-    for k in range(5):
+    for k in range(len(ups) + 1):  # one look per cage level
         looks.append({"id": f"look_{k}", "name": f"Look_{k}", "active": k == 0, "children": [
             {"id": f"look_{k}_bush_{b}", "name": "Bush", "position": [-2.4 + 0.9 * b, 0, -2.5], "components": [
                 {"type": "MeshRenderer", "mesh": "sphere", "size": [0.7, 0.6, 0.7], "center": [0, 0.3, 0], "color": "#4f9a3a"}]}
@@ -130,7 +130,7 @@ for name, sid, x, price, ups, col in SPECIES:
          "_Path": [{"path_Infos": [ref("approach"), ref(f"stand_{i+1}")]} for i in range(len(STANDS))]},
         {"type": "Cage_UI_Handler", "_IconSpriteRenderer": ref("icon#SpriteRenderer"), "_MaxSpriteRenderer": ref("full#SpriteRenderer"),
          "_Text": ref("count#TextMesh")},
-        {"type": "Cage_Upgrade_Handler", "_Levels": [ref(f"look_{k}") for k in range(5)], "_CageCommunicator": ref("cage#Cage_Communicator"),
+        {"type": "Cage_Upgrade_Handler", "_Levels": [ref(f"look_{k}") for k in range(len(ups) + 1)], "_CageCommunicator": ref("cage#Cage_Communicator"),
          "_Trigger_Enter": ref("upgrade_zone#Generic_Trigger_Enter"), "_UpgradeHandler": ref("board#UpgradeHandler")},
         {"type": "Cage_Currency_Handler", "_CageCommunicator": ref("cage#Cage_Communicator")},
         {"type": "Cage_Upgrade_Transponder", "_UpgradeDataContainer": asset(f"Assets/Park/Cage_{name}_Upgrades.asset.json"),

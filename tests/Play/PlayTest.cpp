@@ -10,8 +10,15 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Character/Character_Movement.h"
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Character/Player/Player_Upgrade_Transponder_Manager.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Tree_Prop_Handler.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
+#include "GamePlay/UI/Upgrade/UpgradeScriptableObject.h"
 #include "TestUtil.h"
 
 namespace {
@@ -113,7 +120,8 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
     xpBefore = GameData::Get_Xp();
     speedLevel = GameData::GetUpgrade(1, 1)->index;
     EXPECT_FALSE(GameData::LockedData.Get_LockedData(1).Locked) << "saved open";
-    EXPECT_GT(xpBefore, 0);
+    // The lock's experience was earned: it shows as experience or as a level gained.
+    EXPECT_TRUE(xpBefore > 0 || GameData::Get_Level() > 1) << "no progress saved";
     SettingsStore::SetCurrent(nullptr);
   }
 
@@ -133,7 +141,13 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
 
   Character_Movement* keeper = Keeper(world);
   ASSERT_NE(keeper, nullptr);
-  const float expected = 5.0f + 3.0f * static_cast<float>(speedLevel) / 5.0f;
+  // Speed steps spread the keeper's 5 to 8 over the speed line's step count.
+  auto transponders = All<Player_Upgrade_Transponder_Manager>(world);
+  ASSERT_FALSE(transponders.empty());
+  const Upgrade_Data_Container_ScriptableObject* board = transponders.front()->_Container;
+  ASSERT_TRUE(board && board->UpgradesData_List.size() > 1 && board->UpgradesData_List[1]);
+  const int speedSteps = board->UpgradesData_List[1]->LevelCount();
+  const float expected = 5.0f + 3.0f * static_cast<float>(speedLevel) / static_cast<float>(speedSteps);
   EXPECT_NEAR(keeper->moveSpeed, expected, 1e-4f);
   // And it walks that fast: one second with the joystick pushed up.
   for (int i = 0; i < 10; ++i) Frame(again);
@@ -144,4 +158,56 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
   const Vec3 moved = keeper->transform()->position() - start;
   EXPECT_NEAR(glm::length(Vec2(moved.x, moved.z)), expected, 0.5f);
   EXPECT_GT(expected, 5.0f);
+}
+
+// With every board step bought, the bot's cash has nowhere else to go: it pays into the last
+// lock as the cash comes, though the wallet holds far less than half of that lock's price.
+TEST(PlayTest, WithNothingLeftToBuyTheBotPaysTheLastLockInHandfuls) {
+  const std::string save = ScratchPath("play_last_lock.db");
+  std::vector<int> others;
+  {
+    Session look(PlayOptions(save, false));
+    ASSERT_EQ(look.Start(), 0);
+    for (auto* l : All<Locked_Handler>(look.world()))
+      if (l->gameObject()->name() != "Locked_Elephant_Cage" && l->_LockedData) others.push_back(l->_LockedData->GetId());
+  }
+  ASSERT_GE(others.size(), 5u);
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    for (int id : others) {
+      Looked_Data_Array open = GameData::LockedData.Get_LockedData(id);
+      open.Locked = false;
+      GameData::LockedData.Set_LockedData(id, open);
+      GameData::LockedData.Set_Opened(id);
+    }
+    GameData::Set_Tutorial(8);
+    GameData::Set_Progression(7);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(PlayOptions(save, true));
+  ASSERT_EQ(session.Start(), 0);
+  World& world = session.world();
+  Locked_Handler* last = LockNamed(world, "Locked_Elephant_Cage");
+  ASSERT_TRUE(last && last->IsLocked() && last->_LockedData);
+  // Every step on the keeper's board and on the open cages' boards bought.
+  for (auto* t : All<Player_Upgrade_Transponder_Manager>(world))
+    if (t->_Container)
+      for (UpgradeScriptableObject* line : t->_Container->UpgradesData_List)
+        if (line) GameData::SetUpgrade(t->_Container->Id, line->Id, ::Upgrade{line->LevelCount()});
+  for (auto* cage : All<Animal_Capture_Place_Handler>(world))
+    if (cage->_Cage_Upgrade_Data && cage->_AnimalData_ScriptableObject)
+      GameData::SetUpgrade(cage->_AnimalData_ScriptableObject->Id, cage->_Cage_Upgrade_Data->Id,
+                           ::Upgrade{cage->_Cage_Upgrade_Data->LevelCount()});
+  GameData::Set_Currency(150);
+  const double price = last->_LockedData->RemainingPrice(0);
+  double cashAtFirstPayment = -1;
+  for (int frame = 0; frame < 60 * 90 && cashAtFirstPayment < 0; ++frame) {
+    const double cash = GameData::Get_Currency();
+    Frame(session);
+    if (last->_LockedData->RemainingPrice(0) < price) cashAtFirstPayment = cash;
+  }
+  ASSERT_GE(cashAtFirstPayment, 0) << "the bot never paid into the last lock";
+  EXPECT_LT(cashAtFirstPayment, 0.5 * price) << "paid only once half the price was at hand";
+  EXPECT_TRUE(last->IsLocked());
 }

@@ -10,7 +10,8 @@ rm -rf "$dir"; mkdir -p "$dir"
 head -c 8 "$dir/report.png" | od -An -c | grep -q "P   N   G" || { echo "report.png is not a PNG"; exit 1; }
 md="$dir/milestones.md"
 for row in "First lock" "First animal" "First cage filled" "First customer served" "Level 2" "Support staff" \
-           "Every area open" "Longest stretch without a purchase"; do
+           "Every area open" "Everything bought" "Longest stretch without a purchase after the tutorial" \
+           "Longest stretch without a purchase, tutorial to everything bought"; do
   grep -q "^| $row" "$md" || { echo "milestones.md has no row '$row'"; cat "$md"; exit 1; }
 done
 # Within a minute the bot opens the tutorial's wood lock in both games.
