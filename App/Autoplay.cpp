@@ -7,31 +7,29 @@
 
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
-#include "Engine/Navigation/NavMesh_Agent.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Animal/Animal_Detector.h"
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Movement.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
 #include "GamePlay/Animal/Intelligence/Line_Attack_Animal_Intelligence.h"
-#include "GamePlay/Character/Character_Communicator.h"
-#include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
-#include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
-#include "GamePlay/Timer_Update.h"
-#include "Tags.h"
-#include "GamePlay/Animal/Animal_Detector.h"
 #include "GamePlay/Animal_Waypoint_Manager.h"
 #include "GamePlay/Character/Character_Arrow_Handler.h"
-#include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
-#include "Engine/UI/Image.h"
+#include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Movement.h"
+#include "GamePlay/Character/Player/Player_Data_ScriptableObject.h"
+#include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/Currency/Cash/Cash_Data_ScriptableObject.h"
 #include "GamePlay/Currency/Cash/Pile_Of_Cash.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
@@ -39,30 +37,34 @@
 #include "GamePlay/Environment Info/Cage/Cage_Upgrade_Handler.h"
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Generic_Trigger_Enter.h"
-#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
-#include "Engine/UI/Button.h"
 #include "GamePlay/Level/Level_XP_UI_Manager.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Prop_Data_ScriptableObject.h"
 #include "GamePlay/Prop/Prop_Handler.h"
+#include "GamePlay/Timer_Update.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
 #include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeButtonInfo.h"
 #include "GamePlay/UI/Upgrade/UpgradeHandler.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Panel_Button_Info.h"
 #include "GamePlay/Upgrade_Room_Manager.h"
+#include "Tags.h"
 
 namespace {
-constexpr int kFinger = 7;            // any finger id the player is not using
+constexpr int kFinger = 7;             // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
-constexpr float kHuntNearby = 12.0f;  // how near an animal must come to interrupt gathering
+constexpr float kHuntNearby = 12.0f;      // how near an animal must come to interrupt gathering
 constexpr double kLockCashHandful = 100;  // what the bot pays into a lock at a time once nothing else is left
 constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little room
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float FlatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 }  // namespace
 
 void Autoplay::Scan() {
@@ -86,25 +88,44 @@ void Autoplay::Scan() {
   for (GameObject* o : world_.objects()) {
     for (const auto& c : o->components()) {
       Component* comp = c.get();
-      if (auto* m = dynamic_cast<Character_Movement*>(comp)) keeper_ = m;
-      else if (auto* cam = dynamic_cast<Camera*>(comp)) camera_ = camera_ ? camera_ : cam;
-      else if (auto* p = dynamic_cast<Prop_Handler*>(comp)) props_.push_back(p);
-      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp)) piles_.push_back(pile);
-      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp)) locks_.push_back(lock);
-      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp)) buttons_.push_back(b);
-      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp)) rooms_.push_back(r);
-      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
-      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
-      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
-      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp)) tutorials_.push_back(tm);
-      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp)) levelGates_.push_back(g);
-      else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp)) producers_.push_back(pm);
-      else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp)) shoot_ = sb;
-      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp)) counters_.push_back(cc);
-      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp)) cages_.push_back(cage);
-      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp)) cageBoards_.push_back(board);
-      else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp)) panels_.push_back(panel);
-      else if (auto* d = dynamic_cast<Level_XP_UI_Manager*>(comp)) levelDialogues_.push_back(d);
+      if (auto* m = dynamic_cast<Character_Movement*>(comp))
+        keeper_ = m;
+      else if (auto* cam = dynamic_cast<Camera*>(comp))
+        camera_ = camera_ ? camera_ : cam;
+      else if (auto* p = dynamic_cast<Prop_Handler*>(comp))
+        props_.push_back(p);
+      else if (auto* pile = dynamic_cast<Pile_Of_Cash*>(comp))
+        piles_.push_back(pile);
+      else if (auto* lock = dynamic_cast<Locked_Handler*>(comp))
+        locks_.push_back(lock);
+      else if (auto* b = dynamic_cast<Upgrade_Panel_Button_Info*>(comp))
+        buttons_.push_back(b);
+      else if (auto* r = dynamic_cast<Upgrade_Room_Manager*>(comp))
+        rooms_.push_back(r);
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp))
+        counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp))
+        cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp))
+        cageBoards_.push_back(board);
+      else if (auto* tm = dynamic_cast<Tutorial_Manager*>(comp))
+        tutorials_.push_back(tm);
+      else if (auto* g = dynamic_cast<Level_Locked_Handler*>(comp))
+        levelGates_.push_back(g);
+      else if (auto* pm = dynamic_cast<Animal_Production_Manager*>(comp))
+        producers_.push_back(pm);
+      else if (auto* sb = dynamic_cast<Player_Gun_Shoot_Button*>(comp))
+        shoot_ = sb;
+      else if (auto* cc = dynamic_cast<Environment_Cash_Counter*>(comp))
+        counters_.push_back(cc);
+      else if (auto* cage = dynamic_cast<Animal_Capture_Place_Handler*>(comp))
+        cages_.push_back(cage);
+      else if (auto* board = dynamic_cast<Cage_Upgrade_Handler*>(comp))
+        cageBoards_.push_back(board);
+      else if (auto* panel = dynamic_cast<Animal_Counter_UI_Panel_Info*>(comp))
+        panels_.push_back(panel);
+      else if (auto* d = dynamic_cast<Level_XP_UI_Manager*>(comp))
+        levelDialogues_.push_back(d);
     }
   }
   if (Camera* main = Camera::main()) camera_ = main;
@@ -127,8 +148,9 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // With no board step left to buy, the cash has nowhere else to go: it is paid in as the
     // piles come, a good handful at a time.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
-    const double enough = !cash ? std::min(left, 6.0)
-                                : StepsLeftToBuy() ? 0.5 * left : std::min(left, kLockCashHandful);
+    const double enough = !cash              ? std::min(left, 6.0)
+                          : StepsLeftToBuy() ? 0.5 * left
+                                             : std::min(left, kLockCashHandful);
     if (left > 0 && have > 0 && have >= enough) return true;
   }
   return false;
@@ -193,7 +215,8 @@ bool Autoplay::Choose() {
     return best;
   };
   if (ChooseTutorialGoal()) return true;
-  if (GameObject* pile = nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
+  if (GameObject* pile =
+          nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
     target_ = pile;
@@ -208,7 +231,8 @@ bool Autoplay::Choose() {
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) left += l->_LockedData->RemainingPrice(static_cast<int>(i));
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
+      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
     if (left < bestLeft) {
       bestLeft = left;
       lock = l->gameObject();
@@ -261,7 +285,8 @@ bool Autoplay::Choose() {
     const Prop_Data_ScriptableObject* kind = p->PropType();
     return kind && kind->Data && std::find(wanted.begin(), wanted.end(), kind->Data->Id) != wanted.end();
   };
-  GameObject* prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
+  GameObject* prop = nearest(
+      props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
   // While the locks wait for resources, animals are hunted as they come near; with nothing
   // asked for, the hunt goes anywhere.
   if (ChooseHunt(prop ? kHuntNearby : std::numeric_limits<float>::max())) return true;
@@ -346,7 +371,8 @@ bool Autoplay::ChooseTutorialGoal() {
       if (!a->activeInHierarchy() || !a->CompareTag(Tags::Animal)) continue;
       const auto* detector = a->GetComponent<Animal_Detector>();
       const Animal_Communicator* animal = detector ? detector->_Animal_Communicator : nullptr;
-      if (!animal || !animal->Pub_AnimalMovement || animal->Pub_AnimalMovement->_Animal_Waypoint_Manager != roam)
+      if (!animal || !animal->Pub_AnimalMovement ||
+          animal->Pub_AnimalMovement->_Animal_Waypoint_Manager != roam)
         continue;
       const float d = FlatDistance(at, a->transform()->position());
       if (d < bestD) {
@@ -418,10 +444,11 @@ void Autoplay::Feed() {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
     // in the middle of a cut or a payment.
-    const bool keep = target_ && target_->activeInHierarchy() &&
-                      ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
-                       (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
-                        CustomersHeadingToCounter(counters_.front())));
+    const bool keep =
+        target_ && target_->activeInHierarchy() &&
+        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
+         (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+          CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -436,9 +463,15 @@ void Autoplay::Feed() {
     return;
   }
   switch (goal_) {
-    case Goal::Prop: Steer(target_->transform()->position(), 1.7f); break;
-    case Goal::Pile: Steer(target_->transform()->position(), 0.3f); break;
-    case Goal::Lock: Steer(target_->transform()->position(), 0.6f); break;
+    case Goal::Prop:
+      Steer(target_->transform()->position(), 1.7f);
+      break;
+    case Goal::Pile:
+      Steer(target_->transform()->position(), 0.3f);
+      break;
+    case Goal::Lock:
+      Steer(target_->transform()->position(), 0.6f);
+      break;
     case Goal::Walk:
       Steer(target_->transform()->position(), 0.5f);
       if (standingFrames_ > 0) walkStanding_ += world_.time().unscaledDeltaTime;
@@ -466,7 +499,8 @@ void Autoplay::Feed() {
         // Seen once the board shows: the keeper need not reach the middle of the room (the
         // board's buttons may stand in the way).
         const auto* room = target_->GetComponent<Upgrade_Room_Manager>();
-        const bool boardShown = room && room->_UpgradeHandler && room->_UpgradeHandler->gameObject()->activeInHierarchy();
+        const bool boardShown =
+            room && room->_UpgradeHandler && room->_UpgradeHandler->gameObject()->activeInHierarchy();
         if (standingFrames_ > 10 || boardShown) {
           roomSeen_ = true;
           framesSinceChoice_ = kRethinkFrames;
@@ -474,11 +508,21 @@ void Autoplay::Feed() {
       }
       break;
     }
-    case Goal::Hunt: FeedHunt(); break;
-    case Goal::Cage: Steer(target_->transform()->position(), 0.8f); break;
-    case Goal::Serve: Steer(target_->transform()->position(), 0.4f); break;
-    case Goal::CageUpgrade: FeedCageUpgrade(); break;
-    case Goal::None: ReleaseFinger(); break;
+    case Goal::Hunt:
+      FeedHunt();
+      break;
+    case Goal::Cage:
+      Steer(target_->transform()->position(), 0.8f);
+      break;
+    case Goal::Serve:
+      Steer(target_->transform()->position(), 0.4f);
+      break;
+    case Goal::CageUpgrade:
+      FeedCageUpgrade();
+      break;
+    case Goal::None:
+      ReleaseFinger();
+      break;
   }
 }
 
@@ -534,7 +578,10 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
   // Stuck against something: sidestep for a moment, alternating sides.
   const float moved = FlatDistance(at, lastPosition_);
   lastPosition_ = at;
-  if (fingerDown_ && moved < 0.01f) stuckTime_ += dt; else stuckTime_ = 0;
+  if (fingerDown_ && moved < 0.01f)
+    stuckTime_ += dt;
+  else
+    stuckTime_ = 0;
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;
@@ -629,7 +676,8 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   };
   bool anyCaged = false;
   for (Animal_Production_Manager* pm : producers_)
-    anyCaged |= pm && pm->_AnimalData && !Full(pm->_AnimalData) && caged(pm->_AnimalData) && pm->AnimalCount() > 0;
+    anyCaged |=
+        pm && pm->_AnimalData && !Full(pm->_AnimalData) && caged(pm->_AnimalData) && pm->AnimalCount() > 0;
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
@@ -817,7 +865,8 @@ bool Autoplay::ChooseCageDelivery() {
     // A player brings a load worth the walk: enough to fill the free places, or all the
     // keeper can carry.
     const bool delivering = goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject();
-    if (!delivering && carried < static_cast<int>(cage->FreeSpots()) && !Full(cage->_AnimalData_ScriptableObject))
+    if (!delivering && carried < static_cast<int>(cage->FreeSpots()) &&
+        !Full(cage->_AnimalData_ScriptableObject))
       continue;
     if (goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject() && standingFrames_ > 90) {
       stalledCage_ = cage;
@@ -844,7 +893,8 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index]) || SavingForLock())
+    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index]) ||
+        SavingForLock())
       continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();

@@ -127,10 +127,10 @@ class Autoplay {
   std::vector<Animal_Capture_Place_Handler*> cages_;
   std::vector<Cage_Upgrade_Handler*> cageBoards_;
   std::vector<Level_XP_UI_Manager*> levelDialogues_;
-  std::vector<GameObject*> animals_;  // wild animals, looked up again every few seconds
+  std::vector<GameObject*> animals_;           // wild animals, looked up again every few seconds
   std::vector<Customer_Movement*> customers_;  // every customer object, looked up with them
   int refreshFrames_ = 0;
-  float walkStanding_ = 0;       // seconds stood at a tutorial walk goal
+  float walkStanding_ = 0;         // seconds stood at a tutorial walk goal
   double tutorialPauseUntil_ = 0;  // game time before which the bot plays on its own
 
   Goal goal_ = Goal::None;

@@ -49,9 +49,13 @@ double BalanceLogRemaining(const Locked_Handler* lock, size_t i) {
 }
 
 // Balances are whole in play; a fraction is kept to two places so the lines stay short.
-double BalanceLogRounded(double v) { return std::round(v * 100.0) / 100.0; }
+double BalanceLogRounded(double v) {
+  return std::round(v * 100.0) / 100.0;
+}
 
-bool BalanceLogGateOpen(const Level_Locked_Handler* gate) { return GameData::Get_Level() >= gate->_UnlockLevel; }
+bool BalanceLogGateOpen(const Level_Locked_Handler* gate) {
+  return GameData::Get_Level() >= gate->_UnlockLevel;
+}
 
 }  // namespace
 

@@ -14,10 +14,10 @@
 #include "Engine/Physics/SphereCollider.h"
 
 namespace {
-constexpr float kBotPathsMargin = 6.0f;     // ground kept round the outermost collider
-constexpr int kBotPathsMaxSide = 600;       // cells a side at most (300 m)
-constexpr float kBotPathsHeadroom = 1.8f;   // what stands higher than this does not stop the keeper
-constexpr float kBotPathsStep = 0.3f;       // nor what is lower than this
+constexpr float kBotPathsMargin = 6.0f;    // ground kept round the outermost collider
+constexpr int kBotPathsMaxSide = 600;      // cells a side at most (300 m)
+constexpr float kBotPathsHeadroom = 1.8f;  // what stands higher than this does not stop the keeper
+constexpr float kBotPathsStep = 0.3f;      // nor what is lower than this
 constexpr int kBotPathsMaxExpanded = 60000;
 
 // Characters and animals move: they are not part of the map.
@@ -53,7 +53,8 @@ void BotPaths::Rebuild(const GameObject* keeper, float keeperRadius) {
       if (const auto* ball = dynamic_cast<const SphereCollider*>(col)) half = Vec3(ball->radius);
       Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
       for (int k = 0; k < 8; ++k) {
-        const Vec3 corner = col->center + Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z);
+        const Vec3 corner =
+            col->center + Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z);
         const Vec3 w = t->TransformPoint(corner);
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
@@ -102,11 +103,13 @@ void BotPaths::Rebuild(const GameObject* keeper, float keeperRadius) {
     const float y = std::clamp(0.9f, s.lo.y, s.hi.y);
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
-        const Vec3 w(minX_ + (static_cast<float>(x) + 0.5f) * cell_, y, minZ_ + (static_cast<float>(z) + 0.5f) * cell_);
+        const Vec3 w(minX_ + (static_cast<float>(x) + 0.5f) * cell_, y,
+                     minZ_ + (static_cast<float>(z) + 0.5f) * cell_);
         Vec3 p = Vec3(toLocal * Vec4(w, 1)) - s.collider->center;
         const bool inside = ball ? glm::length(Vec2(p.x, p.z)) <= half.x + grow.x
                                  : std::abs(p.x) <= half.x + grow.x && std::abs(p.z) <= half.z + grow.z;
-        if (inside) blocked_[static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = 1;
+        if (inside)
+          blocked_[static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = 1;
       }
   }
   const size_t n = blocked_.size();
@@ -143,7 +146,8 @@ bool BotPaths::Clear(const Vec3& a, const Vec3& b) const {
   for (int i = 1; i <= steps; ++i) {
     const float f = static_cast<float>(i) / static_cast<float>(steps);
     const float x = a.x + d.x * f, z = a.z + d.y * f;
-    if (Blocked(static_cast<int>(std::floor((x - minX_) / cell_)), static_cast<int>(std::floor((z - minZ_) / cell_))))
+    if (Blocked(static_cast<int>(std::floor((x - minX_) / cell_)),
+                static_cast<int>(std::floor((z - minZ_) / cell_))))
       return false;
   }
   return true;
@@ -176,10 +180,13 @@ bool BotPaths::Find(const Vec3& from, const Vec3& to, std::vector<Vec3>* path) {
   }
   const int gx = goal % width_, gz = goal / width_;
   auto estimate = [&](int c) {
-    const float dx = static_cast<float>(std::abs(c % width_ - gx)), dz = static_cast<float>(std::abs(c / width_ - gz));
+    const float dx = static_cast<float>(std::abs(c % width_ - gx)),
+                dz = static_cast<float>(std::abs(c / width_ - gz));
     return std::max(dx, dz) + 0.41421356f * std::min(dx, dz);
   };
-  auto later = [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; };
+  auto later = [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+    return a.first > b.first;
+  };
   open_.clear();
   cost_[static_cast<size_t>(start)] = 0;
   from_[static_cast<size_t>(start)] = -1;

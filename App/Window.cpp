@@ -76,8 +76,10 @@ class WindowFrameLog {
       return;
     }
     std::fprintf(f, "# frame real_s interval_ms game_s | keeper real_s game_s x z\n");
-    for (const FrameRow& r : frames_) std::fprintf(f, "frame %.6f %.4f %.4f\n", r.real, r.interval * 1000.0, r.game);
-    for (const KeeperRow& k : keeper_) std::fprintf(f, "keeper %.3f %.3f %.2f %.2f\n", k.real, k.game, k.x, k.z);
+    for (const FrameRow& r : frames_)
+      std::fprintf(f, "frame %.6f %.4f %.4f\n", r.real, r.interval * 1000.0, r.game);
+    for (const KeeperRow& k : keeper_)
+      std::fprintf(f, "keeper %.3f %.3f %.2f %.2f\n", k.real, k.game, k.x, k.z);
     std::fclose(f);
   }
 

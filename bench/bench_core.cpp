@@ -34,13 +34,16 @@ void BM_FrameDispatchPerComponent(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     GameObject* o = world.CreateObject("o");
-    if (i % 2) o->AddComponent<Counter>(); else o->AddComponent<Counter2>();
+    if (i % 2)
+      o->AddComponent<Counter>();
+    else
+      o->AddComponent<Counter2>();
     o->AddComponent<Idle>();  // components without per-frame hooks cost nothing per frame
   }
   world.Step(1 / 60.f);
   for (auto _ : state) world.Step(1 / 60.f);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatchPerComponent)->Arg(1000)->Arg(10000);
 
@@ -49,13 +52,16 @@ void BM_RawVirtualCallLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<Component>> comps;
   for (int i = 0; i < n; ++i) {
-    if (i % 2) comps.push_back(std::make_unique<Counter>()); else comps.push_back(std::make_unique<Counter2>());
+    if (i % 2)
+      comps.push_back(std::make_unique<Counter>());
+    else
+      comps.push_back(std::make_unique<Counter2>());
   }
   for (auto _ : state)
     for (auto& c : comps) c->Update();
   benchmark::DoNotOptimize(comps.data());
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawVirtualCallLoop)->Arg(1000)->Arg(10000);
 
@@ -71,8 +77,8 @@ void BM_HubNotificationPerHandler(benchmark::State& state) {
   for (auto& l : ls) member.Add(&l, &Listener::Run);
   for (auto _ : state) member(0.5f);
   for (auto& l : ls) member.Remove(&l, &Listener::Run);
-  state.counters["ns_per_handler"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_handler"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HubNotificationPerHandler)->Arg(10)->Arg(1000);
 
@@ -83,8 +89,8 @@ void BM_StdFunctionListPerHandler(benchmark::State& state) {
   for (auto& l : ls) fns.push_back([&l](float v) { l.Run(v); });
   for (auto _ : state)
     for (auto& f : fns) f(0.5f);
-  state.counters["ns_per_handler"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_handler"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StdFunctionListPerHandler)->Arg(10)->Arg(1000);
 
@@ -93,7 +99,9 @@ struct Percentiles {
 };
 Percentiles Summarise(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+  auto at = [&](double q) {
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+  };
   return {at(0.5), at(0.99), at(0.999), v.back()};
 }
 
@@ -105,7 +113,9 @@ void Report(benchmark::State& state, const Percentiles& p) {
 }
 
 using Clock = std::chrono::steady_clock;
-double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Us(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 long FileBytes(const std::string& path) {
   struct stat st {};
@@ -158,8 +168,9 @@ void BM_RawSqliteAutocommitWrite(benchmark::State& state) {
   std::remove((path + "-wal").c_str());
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE kv(key TEXT PRIMARY KEY, value)",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE kv(key TEXT PRIMARY KEY, value)",
+      nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES(?1, ?2)", -1, &st, nullptr);
   std::vector<double> samples;

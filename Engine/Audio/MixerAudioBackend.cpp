@@ -30,7 +30,8 @@ bool MixerAudioBackend::Open() {
     return false;
   }
   channels_ = std::max(channels, 1);
-  Log::Info("Audio: mixer open at %d Hz, %d channel%s, signed 16-bit", rate, channels_, channels_ == 1 ? "" : "s");
+  Log::Info("Audio: mixer open at %d Hz, %d channel%s, signed 16-bit", rate, channels_,
+            channels_ == 1 ? "" : "s");
   mix_ = std::make_unique<VoiceMixer>(rate, channels_);
   Mix_AllocateChannels(0);  // every sound goes through the hook below
   Mix_HookMusic(&MixerAudioBackend::Fill, this);

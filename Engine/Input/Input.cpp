@@ -16,8 +16,8 @@ struct Slot {
 struct State {
   Slot touches[Input::kMaxTouches];
   int count = 0;
-  bool mouseHeld = false;   // a real mouse's primary button
-  int mouseFinger = kNoFinger;  // the finger standing in for the primary button
+  bool mouseHeld = false;                   // a real mouse's primary button
+  int mouseFinger = kNoFinger;              // the finger standing in for the primary button
   bool mouseDown = false, mouseUp = false;  // edges of this frame
   bool mousePresent = false;
   bool mouseUpPending = false;  // the finger's end was deferred; its button edge follows with it
@@ -103,7 +103,9 @@ void EndTouch(int id, Vec2 pos, TouchPhase phase) {
   }
 }
 
-bool InRange(int key) { return key >= 0 && key < Input::kMaxKeys; }
+bool InRange(int key) {
+  return key >= 0 && key < Input::kMaxKeys;
+}
 
 }  // namespace
 
@@ -163,12 +165,21 @@ void Input::FeedTouch(int fingerId, int phase, Vec2 pixelPos) {
   TellInputListener(InputEvent::kTouch, fingerId, phase, pixelPos);
   if (fingerId == kMouseFingerId) return;  // reserved for the mouse
   switch (phase) {
-    case 0: BeginTouch(fingerId, pixelPos); break;
+    case 0:
+      BeginTouch(fingerId, pixelPos);
+      break;
     case 1:
-    case 2: MoveTouch(fingerId, pixelPos); break;
-    case 3: EndTouch(fingerId, pixelPos, TouchPhase::Ended); break;
-    case 4: EndTouch(fingerId, pixelPos, TouchPhase::Canceled); break;
-    default: break;
+    case 2:
+      MoveTouch(fingerId, pixelPos);
+      break;
+    case 3:
+      EndTouch(fingerId, pixelPos, TouchPhase::Ended);
+      break;
+    case 4:
+      EndTouch(fingerId, pixelPos, TouchPhase::Canceled);
+      break;
+    default:
+      break;
   }
 }
 
@@ -210,29 +221,67 @@ void Input::ReleaseAll() {
 
 void Input::Apply(const InputEvent& e) {
   switch (e.kind) {
-    case InputEvent::kBeginFrame: BeginFrame(); break;
-    case InputEvent::kTouch: FeedTouch(e.a, e.b, e.position); break;
-    case InputEvent::kMouseButton: FeedMouseButton(e.b != 0, e.position); break;
-    case InputEvent::kMouseMove: FeedMouseMove(e.position); break;
-    case InputEvent::kKey: FeedKey(e.a, e.b != 0); break;
-    case InputEvent::kScreenSize: SetScreenSize(e.a, e.b); break;
-    case InputEvent::kReleaseAll: ReleaseAll(); break;
+    case InputEvent::kBeginFrame:
+      BeginFrame();
+      break;
+    case InputEvent::kTouch:
+      FeedTouch(e.a, e.b, e.position);
+      break;
+    case InputEvent::kMouseButton:
+      FeedMouseButton(e.b != 0, e.position);
+      break;
+    case InputEvent::kMouseMove:
+      FeedMouseMove(e.position);
+      break;
+    case InputEvent::kKey:
+      FeedKey(e.a, e.b != 0);
+      break;
+    case InputEvent::kScreenSize:
+      SetScreenSize(e.a, e.b);
+      break;
+    case InputEvent::kReleaseAll:
+      ReleaseAll();
+      break;
   }
 }
 
-void Input::SetListener(InputListener* listener) { inputListener = listener; }
+void Input::SetListener(InputListener* listener) {
+  inputListener = listener;
+}
 
-int Input::touchCount() { return s.count; }
-const Touch& Input::GetTouch(int i) { return s.touches[i].touch; }
+int Input::touchCount() {
+  return s.count;
+}
+const Touch& Input::GetTouch(int i) {
+  return s.touches[i].touch;
+}
 bool Input::GetMouseButton(int button) {
   return button == 0 && (s.mouseHeld || s.mouseFinger != kNoFinger);
 }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && s.mouseDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && s.mouseUp; }
-Vec2 Input::mousePosition() { return s.mousePos; }
-bool Input::mousePresent() { return s.mousePresent; }
-bool Input::GetKey(int k) { return InRange(k) && s.keys[k]; }
-bool Input::GetKeyDown(int k) { return InRange(k) && s.keysDown[k]; }
-bool Input::GetKeyUp(int k) { return InRange(k) && s.keysUp[k]; }
-int Input::screenWidth() { return s.width; }
-int Input::screenHeight() { return s.height; }
+bool Input::GetMouseButtonDown(int button) {
+  return button == 0 && s.mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button == 0 && s.mouseUp;
+}
+Vec2 Input::mousePosition() {
+  return s.mousePos;
+}
+bool Input::mousePresent() {
+  return s.mousePresent;
+}
+bool Input::GetKey(int k) {
+  return InRange(k) && s.keys[k];
+}
+bool Input::GetKeyDown(int k) {
+  return InRange(k) && s.keysDown[k];
+}
+bool Input::GetKeyUp(int k) {
+  return InRange(k) && s.keysUp[k];
+}
+int Input::screenWidth() {
+  return s.width;
+}
+int Input::screenHeight() {
+  return s.height;
+}

@@ -48,8 +48,8 @@ struct Touch {
 class Input {
  public:
   static constexpr int kMaxTouches = 10;
-  static constexpr int kMaxKeys = 512;         // SDL scancodes
-  static constexpr int kMouseFingerId = -1;    // the touch a mouse press stands in for
+  static constexpr int kMaxKeys = 512;       // SDL scancodes
+  static constexpr int kMouseFingerId = -1;  // the touch a mouse press stands in for
 
   // Feeding side, called by the platform layer and the autoplay bot.
   static void BeginFrame();

@@ -56,7 +56,9 @@ void ParticleSystem::Play() {
   if (burstCount > 0) Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
 void ParticleSystem::Clear() {
   playing_ = false;

@@ -52,9 +52,13 @@ bool RenderTarget::Create(int width, int height) {
   return ok;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void RenderTarget::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
-void RenderTarget::BindDefault() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void RenderTarget::BindDefault() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 std::vector<uint8_t> RenderTarget::ReadPixels() const {
   const size_t row = static_cast<size_t>(width_) * 4;

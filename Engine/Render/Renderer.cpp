@@ -158,7 +158,9 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
-GLuint LinkProgram(const char* vs, const char* fs) { return LinkGlProgram(vs, fs, "Renderer"); }
+GLuint LinkProgram(const char* vs, const char* fs) {
+  return LinkGlProgram(vs, fs, "Renderer");
+}
 
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels) {
   GLuint tex = 0;
@@ -174,8 +176,12 @@ GLuint MakeTexture(int w, int h, GLenum format, const void* pixels) {
   return tex;
 }
 
-Vec4 ToVec4(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
-Vec4 Mix(const Color& a, const Color& b, float t) { return glm::mix(ToVec4(a), ToVec4(b), t); }
+Vec4 ToVec4(const Color& c) {
+  return Vec4(c.r, c.g, c.b, c.a);
+}
+Vec4 Mix(const Color& a, const Color& b, float t) {
+  return glm::mix(ToVec4(a), ToVec4(b), t);
+}
 
 }  // namespace
 
@@ -221,8 +227,8 @@ struct Renderer::Gpu {
 namespace {
 
 // Vertex buffer of a mesh with an instance buffer bound at attributes 2..7.
-void BuildMeshBuffers(const Mesh& mesh, GLuint& vao, GLuint& vbo, GLuint& instances,
-                      GLsizei& count, size_t instanceStride) {
+void BuildMeshBuffers(const Mesh& mesh, GLuint& vao, GLuint& vbo, GLuint& instances, GLsizei& count,
+                      size_t instanceStride) {
   std::vector<float> interleaved;
   interleaved.reserve(static_cast<size_t>(mesh.vertexCount()) * 6);
   for (int i = 0; i < mesh.vertexCount(); ++i) {
@@ -235,22 +241,25 @@ void BuildMeshBuffers(const Mesh& mesh, GLuint& vao, GLuint& vbo, GLuint& instan
   glGenBuffers(1, &instances);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+               interleaved.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ARRAY_BUFFER, instances);
   const GLsizei stride = static_cast<GLsizei>(instanceStride);
   for (GLuint a = 0; a < 6; ++a) {  // four matrix columns, colour, emission
     glEnableVertexAttribArray(2 + a);
-    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a * 4 * sizeof(float)));
+    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(a * 4 * sizeof(float)));
     glVertexAttribDivisor(2 + a, 1);
   }
   for (GLuint a = 0; a < 3; ++a) {  // normal matrix columns
     glEnableVertexAttribArray(8 + a);
-    glVertexAttribPointer(8 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((24 + a * 3) * sizeof(float)));
+    glVertexAttribPointer(8 + a, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>((24 + a * 3) * sizeof(float)));
     glVertexAttribDivisor(8 + a, 1);
   }
   glBindVertexArray(0);
@@ -284,24 +293,60 @@ Renderer::~Renderer() {
   }
 }
 
-void Renderer::Track(MeshRenderer* c) { TrackIn(meshes_, c); }
-void Renderer::Untrack(MeshRenderer* c) { UntrackIn(meshes_, c); }
-void Renderer::Track(ModelRenderer* c) { TrackIn(models_, c); }
-void Renderer::Untrack(ModelRenderer* c) { UntrackIn(models_, c); }
-void Renderer::Track(Light* c) { TrackIn(lights_, c); }
-void Renderer::Untrack(Light* c) { UntrackIn(lights_, c); }
-void Renderer::Track(Camera* c) { TrackIn(cameras_, c); }
-void Renderer::Untrack(Camera* c) { UntrackIn(cameras_, c); }
-void Renderer::Track(RenderSettings* c) { TrackIn(settings_, c); }
-void Renderer::Untrack(RenderSettings* c) { UntrackIn(settings_, c); }
-void Renderer::Track(ParticleSystem* c) { TrackIn(particles_, c); }
-void Renderer::Untrack(ParticleSystem* c) { UntrackIn(particles_, c); }
-void Renderer::Track(TrailRenderer* c) { TrackIn(trails_, c); }
-void Renderer::Untrack(TrailRenderer* c) { UntrackIn(trails_, c); }
-void Renderer::Track(SpriteRenderer* c) { TrackIn(sprites_, c); }
-void Renderer::Untrack(SpriteRenderer* c) { UntrackIn(sprites_, c); }
-void Renderer::Track(TextMesh* c) { TrackIn(texts_, c); }
-void Renderer::Untrack(TextMesh* c) { UntrackIn(texts_, c); }
+void Renderer::Track(MeshRenderer* c) {
+  TrackIn(meshes_, c);
+}
+void Renderer::Untrack(MeshRenderer* c) {
+  UntrackIn(meshes_, c);
+}
+void Renderer::Track(ModelRenderer* c) {
+  TrackIn(models_, c);
+}
+void Renderer::Untrack(ModelRenderer* c) {
+  UntrackIn(models_, c);
+}
+void Renderer::Track(Light* c) {
+  TrackIn(lights_, c);
+}
+void Renderer::Untrack(Light* c) {
+  UntrackIn(lights_, c);
+}
+void Renderer::Track(Camera* c) {
+  TrackIn(cameras_, c);
+}
+void Renderer::Untrack(Camera* c) {
+  UntrackIn(cameras_, c);
+}
+void Renderer::Track(RenderSettings* c) {
+  TrackIn(settings_, c);
+}
+void Renderer::Untrack(RenderSettings* c) {
+  UntrackIn(settings_, c);
+}
+void Renderer::Track(ParticleSystem* c) {
+  TrackIn(particles_, c);
+}
+void Renderer::Untrack(ParticleSystem* c) {
+  UntrackIn(particles_, c);
+}
+void Renderer::Track(TrailRenderer* c) {
+  TrackIn(trails_, c);
+}
+void Renderer::Untrack(TrailRenderer* c) {
+  UntrackIn(trails_, c);
+}
+void Renderer::Track(SpriteRenderer* c) {
+  TrackIn(sprites_, c);
+}
+void Renderer::Untrack(SpriteRenderer* c) {
+  UntrackIn(sprites_, c);
+}
+void Renderer::Track(TextMesh* c) {
+  TrackIn(texts_, c);
+}
+void Renderer::Untrack(TextMesh* c) {
+  UntrackIn(texts_, c);
+}
 
 Camera* Renderer::mainCamera() const {
   Camera* first = nullptr;
@@ -334,8 +379,9 @@ const GlyphAtlas& Renderer::glyphs() {
 
 void Renderer::AddScreenPass(ScreenPass* pass) {
   if (!pass || std::find(passes_.begin(), passes_.end(), pass) != passes_.end()) return;
-  auto at = std::upper_bound(passes_.begin(), passes_.end(), pass,
-                             [](const ScreenPass* a, const ScreenPass* b) { return a->order() < b->order(); });
+  auto at =
+      std::upper_bound(passes_.begin(), passes_.end(), pass,
+                       [](const ScreenPass* a, const ScreenPass* b) { return a->order() < b->order(); });
   passes_.insert(at, pass);
 }
 
@@ -384,8 +430,8 @@ bool Renderer::EnsureGpu() {
   g.billboardCoverage = glGetUniformLocation(g.billboard, "uCoverage");
   for (size_t s = 1; s < kShapes; ++s) {
     auto& m = g.meshes[s];
-    BuildMeshBuffers(*Mesh::Primitive(static_cast<PrimitiveShape>(s)), m.vao, m.vbo, m.instances, m.vertexCount,
-                     sizeof(Instance));
+    BuildMeshBuffers(*Mesh::Primitive(static_cast<PrimitiveShape>(s)), m.vao, m.vbo, m.instances,
+                     m.vertexCount, sizeof(Instance));
   }
   BuildMeshBuffers(*Mesh::Primitive(PrimitiveShape::Plane), g.shadowQuad.vao, g.shadowQuad.vbo,
                    g.shadowQuad.instances, g.shadowQuad.vertexCount, sizeof(Instance));
@@ -425,7 +471,8 @@ void Renderer::Render(World& /*world*/, int width, int height) {
   Camera* cam = mainCamera();
   if (cam && width > 0 && height > 0) {
     const Mat4 view = cam->ViewMatrix();
-    const Mat4 viewProj = cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * view;
+    const Mat4 viewProj =
+        cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * view;
     const Vec3 camPos = cam->transform()->position();
 
     static const RenderSettings kDefaults;
@@ -481,7 +528,9 @@ void Renderer::DrawLine(const Vec3& a, const Vec3& b, const Color& color) {
   lineVertices_.push_back({b, color});
 }
 
-void Renderer::PhysicsStep(float /*dt*/) { lineVertices_.clear(); }
+void Renderer::PhysicsStep(float /*dt*/) {
+  lineVertices_.clear();
+}
 
 void Renderer::DrawDebugLines(const Mat4& viewProj) {
   if (lineVertices_.empty()) return;
@@ -514,8 +563,7 @@ void Renderer::GatherMeshes(const Mat4& viewProj) {
     const Mesh* mesh = Mesh::Primitive(mr->mesh);
     if (!mesh) continue;
     const Mat4 m = mr->MeshMatrix();
-    const float scale =
-        std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
     const float radius = mesh->boundsRadius() * scale;
     const Vec3 c(m[3]);
     bool visible = radius > 0.0f;
@@ -530,7 +578,8 @@ void Renderer::GatherMeshes(const Mat4& viewProj) {
     }
     const Color col = mr->EffectiveColor();
     const Color em = mr->EffectiveEmission();
-    auto& list = col.a < 0.999f ? transparent_[static_cast<size_t>(mr->mesh)] : opaque_[static_cast<size_t>(mr->mesh)];
+    auto& list =
+        col.a < 0.999f ? transparent_[static_cast<size_t>(mr->mesh)] : opaque_[static_cast<size_t>(mr->mesh)];
     // Normals need the inverse-transpose under non-uniform sizes; once per instance here
     // rather than once per vertex on the GPU. A flattened (zero-size) part has none.
     const glm::mat3 basis(m);

@@ -58,7 +58,9 @@ int BreakLines(const Font& font, const char* str, float scale, float maxWidth, b
 
 }  // namespace
 
-const Font& Text::font() const { return bold ? Font::Bold() : Font::Regular(); }
+const Font& Text::font() const {
+  return bold ? Font::Bold() : Font::Regular();
+}
 
 float Text::preferredWidth() const {
   float best = 0;

@@ -111,10 +111,10 @@ TEST(Options, EveryBadValueIsRefusedWithTheOptionAndTheReason) {
 }
 
 TEST(Options, GoodValuesLandInTheOptions) {
-  const Parsed p = Parse({"--headless", "--autoplay", "--seconds", "30",   "--seed",       "4294967295",
-                          "--save",     "/tmp/x.db",  "--content", "C",    "--screenshot", "out/a.png",
-                          "--at",       "30",         "--speed",   "0.01", "--scene",      "GamePlay",
-                          "--size",     "720x1280",   "--navdebug", "--log",     "out/b.jsonl"});
+  const Parsed p = Parse({"--headless", "--autoplay", "--seconds",  "30",    "--seed",       "4294967295",
+                          "--save",     "/tmp/x.db",  "--content",  "C",     "--screenshot", "out/a.png",
+                          "--at",       "30",         "--speed",    "0.01",  "--scene",      "GamePlay",
+                          "--size",     "720x1280",   "--navdebug", "--log", "out/b.jsonl"});
   ASSERT_EQ(p.result, ParseResult::kRun) << p.error;
   const AppOptions& o = p.options;
   EXPECT_TRUE(o.headless && o.autoplay && o.navDebug);

@@ -42,7 +42,7 @@ TEST(HudCounterFitTest, LongestAmountsStayClearOfTheIconAndInsideThePanel) {
   ASSERT_TRUE(EnsureGl()) << "no offscreen GL context";
   // The short forms run to a sign-free "888.8 K" (the widest digits); a carried count is small.
   const HudFit_Case cases[] = {
-      {"CashCounterPanel", "888.8 K"}, {"WoodCounterPanel", "888.8 K"}, {"StoneCounterPanel", "888.8 K"},
+      {"CashCounterPanel", "888.8 K"},  {"WoodCounterPanel", "888.8 K"}, {"StoneCounterPanel", "888.8 K"},
       {"FiberCounterPanel", "888.8 K"}, {"CashCounterPanel", "1.5 K"},   {"AnimalCounterPanel", "88"},
   };
   const int sizes[][2] = {{540, 960}, {1080, 2400}};
@@ -58,7 +58,12 @@ TEST(HudCounterFitTest, LongestAmountsStayClearOfTheIconAndInsideThePanel) {
                                     c.prefab + R"(.prefab.json"}]}]})");
       IdleFrame(world);
       Text* count = world.Find("Count")->GetComponent<Text>();
-      const Rect panel = world.Find("Count")->transform()->parent()->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+      const Rect panel = world.Find("Count")
+                             ->transform()
+                             ->parent()
+                             ->gameObject()
+                             ->GetComponent<RectTransform>()
+                             ->ScreenRect();
       const Rect icon = world.Find("Icon")->GetComponent<RectTransform>()->ScreenRect();
       count->SetText("");
       const Frame blank = RenderUi(size[0], size[1]);

@@ -38,7 +38,9 @@ struct SecondSeen {
   std::vector<std::string> opened;
 };
 
-double Remaining(const Locked_Handler* l, size_t i) { return l->_LockedData->RemainingPrice(static_cast<int>(i)); }
+double Remaining(const Locked_Handler* l, size_t i) {
+  return l->_LockedData->RemainingPrice(static_cast<int>(i));
+}
 
 }  // namespace
 
@@ -62,17 +64,25 @@ TEST(BalanceLogPlay, OneLinePerSecondAgreesWithTheGameAndNamesEveryLockPayment) 
           if (auto* l = o->GetComponent<Locked_Handler>(); l && !o->isTemplate() && l->_LockedData) {
             locks.push_back(l);
             before.emplace_back();
-            for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) before.back().push_back(Remaining(l, i));
+            for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
+              before.back().push_back(Remaining(l, i));
             wasOpen.push_back(!l->IsLocked());
           }
       }
       if (world.time().time + 1e-6 < second) continue;
-      SecondSeen s{GameData::Get_Currency(), GameData::Get_Wood(), GameData::Get_Stone(), GameData::Get_Level(),
-                   GameData::Get_Xp(), 0, {}, {}};
+      SecondSeen s{GameData::Get_Currency(),
+                   GameData::Get_Wood(),
+                   GameData::Get_Stone(),
+                   GameData::Get_Level(),
+                   GameData::Get_Xp(),
+                   0,
+                   {},
+                   {}};
       for (size_t k = 0; k < locks.size(); ++k) {
         for (size_t i = 0; i < before[k].size(); ++i) {
           const double now = Remaining(locks[k], i);
-          if (now < before[k][i]) s.paid[locks[k]->gameObject()->name() + "/" + std::to_string(i)] = before[k][i] - now;
+          if (now < before[k][i])
+            s.paid[locks[k]->gameObject()->name() + "/" + std::to_string(i)] = before[k][i] - now;
           before[k][i] = now;
         }
         const bool open = !locks[k]->IsLocked();

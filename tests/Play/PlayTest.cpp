@@ -9,16 +9,16 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
-#include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
-#include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Player/Player_Upgrade_Transponder_Manager.h"
+#include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Tree_Prop_Handler.h"
-#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
-#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeScriptableObject.h"
+#include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
 #include "TestUtil.h"
 
 namespace {
@@ -99,8 +99,8 @@ TEST(PlayTest, OpenedLockAndBoughtSpeedSurviveAProcessRestart) {
           Input::BeginFrame();
           if (!session.StepFrame(1.0f / 60.0f)) break;
           const auto speed = GameData::GetUpgrade(1, 1);
-          if (GameData::LockedData.HasKey_LockedData(1) && !GameData::LockedData.Get_LockedData(1).Locked && speed &&
-              speed->index >= 1)
+          if (GameData::LockedData.HasKey_LockedData(1) && !GameData::LockedData.Get_LockedData(1).Locked &&
+              speed && speed->index >= 1)
             status = 0;
         }
       }
@@ -169,7 +169,8 @@ TEST(PlayTest, WithNothingLeftToBuyTheBotPaysTheLastLockInHandfuls) {
     Session look(PlayOptions(save, false));
     ASSERT_EQ(look.Start(), 0);
     for (auto* l : All<Locked_Handler>(look.world()))
-      if (l->gameObject()->name() != "Locked_Elephant_Cage" && l->_LockedData) others.push_back(l->_LockedData->GetId());
+      if (l->gameObject()->name() != "Locked_Elephant_Cage" && l->_LockedData)
+        others.push_back(l->_LockedData->GetId());
   }
   ASSERT_GE(others.size(), 5u);
   {

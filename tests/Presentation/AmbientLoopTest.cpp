@@ -62,9 +62,9 @@ TEST(AmbientLoopTest, EveryLoopingSoundKeepsItsLevelAcrossTheSeam) {
       }
     }
     // Birdsong and chimes may lift parts of a loop; the bed under them must stay within 10 dB.
-    EXPECT_GE(quietest, whole * 0.316) << file << ": the loop drops to " << 20 * std::log10(quietest / whole)
-                                       << " dB of its level at " << static_cast<double>(quietestAt) / clip->sampleRate()
-                                       << " s (of " << clip->length() << " s)";
+    EXPECT_GE(quietest, whole * 0.316)
+        << file << ": the loop drops to " << 20 * std::log10(quietest / whole) << " dB of its level at "
+        << static_cast<double>(quietestAt) / clip->sampleRate() << " s (of " << clip->length() << " s)";
   }
   EXPECT_GE(loops, 3) << "the forest, park and rain beds loop";
 }

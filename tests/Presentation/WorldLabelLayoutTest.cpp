@@ -30,7 +30,9 @@ struct WorldLabel_View {
   float Depth(const Vec3& p) const { return glm::dot(p, forward); }
 };
 
-Vec3 WorldLabel_At(const Component* c) { return c->transform()->position(); }
+Vec3 WorldLabel_At(const Component* c) {
+  return c->transform()->position();
+}
 
 void WorldLabel_ActivateUp(GameObject* o) {
   for (Transform* t = o->transform(); t; t = t->parent()) t->gameObject()->SetActive(true);
@@ -62,13 +64,15 @@ TEST(WorldLabelLayoutTest, TagsSignsAndBoardsReadTheSameInEveryCage) {
 
     int tags = 0, signs = 0, buttons = 0;
     for (GameObject* o : wanted) {
-      SCOPED_TRACE(o->name() + " under " +
-                   (o->transform()->parent() ? o->transform()->parent()->gameObject()->name() : std::string("-")));
+      SCOPED_TRACE(
+          o->name() + " under " +
+          (o->transform()->parent() ? o->transform()->parent()->gameObject()->name() : std::string("-")));
       if (auto* lock = o->GetComponent<Locked_Handler>()) {
         const auto& panels = lock->_UIPanelsList;
         for (size_t i = 0; i < panels.size(); ++i) {
           const Locked_Data_Info_Panel* p = panels[i];
-          const SpriteRenderer* back = p->gameObject()->transform()->Find("Back")->gameObject()->GetComponent<SpriteRenderer>();
+          const SpriteRenderer* back =
+              p->gameObject()->transform()->Find("Back")->gameObject()->GetComponent<SpriteRenderer>();
           ASSERT_NE(back, nullptr);
           EXPECT_LT(view.X(WorldLabel_At(p->Pub_Image)), view.X(WorldLabel_At(p->Pub_CurrenctText)))
               << "tag " << i << ": the icon stands left of the amount";
@@ -86,7 +90,8 @@ TEST(WorldLabelLayoutTest, TagsSignsAndBoardsReadTheSameInEveryCage) {
         const auto& list = board->Buttons();
         for (size_t i = 0; i < list.size(); ++i) {
           const Upgrade_Panel_Button_Info* b = list[i];
-          ASSERT_TRUE(b->Upgrade_Name_Text && b->Button_Icon && b->buttonPriceText && b->_Base_Icon && b->button);
+          ASSERT_TRUE(b->Upgrade_Name_Text && b->Button_Icon && b->buttonPriceText && b->_Base_Icon &&
+                      b->button);
           EXPECT_GT(view.Y(WorldLabel_At(b->Upgrade_Name_Text)), view.Y(WorldLabel_At(b->Button_Icon)));
           EXPECT_GT(view.Y(WorldLabel_At(b->Button_Icon)), view.Y(WorldLabel_At(b->buttonPriceText)));
           EXPECT_LT(view.Depth(WorldLabel_At(b->Button_Icon)), view.Depth(WorldLabel_At(b->_Base_Icon)))
@@ -103,7 +108,8 @@ TEST(WorldLabelLayoutTest, TagsSignsAndBoardsReadTheSameInEveryCage) {
         const Transform* icon = o->transform()->Find("Icon");
         const Transform* count = o->transform()->Find("Count");
         if (!icon || !count) continue;
-        EXPECT_LT(view.X(icon->position()), view.X(count->position())) << "the sign's icon stands left of its count";
+        EXPECT_LT(view.X(icon->position()), view.X(count->position()))
+            << "the sign's icon stands left of its count";
         ++signs;
       }
     }

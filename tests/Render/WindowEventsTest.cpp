@@ -69,8 +69,8 @@ TEST(GameWindow, EventsReachInputInBottomLeftPixels) {
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   w.HandleEvent(focus);
   EXPECT_TRUE(w.paused());
-  EXPECT_FALSE(Input::GetKey(SDL_SCANCODE_W));  // held keys are let go with the focus
-  Input::BeginFrame();  // a touch that began this frame is cancelled on the next
+  EXPECT_FALSE(Input::GetKey(SDL_SCANCODE_W));     // held keys are let go with the focus
+  Input::BeginFrame();                             // a touch that began this frame is cancelled on the next
   for (int i = 0; i < Input::touchCount(); ++i) {  // every finger let go too
     const TouchPhase ph = Input::GetTouch(i).phase;
     EXPECT_TRUE(ph == TouchPhase::Ended || ph == TouchPhase::Canceled);

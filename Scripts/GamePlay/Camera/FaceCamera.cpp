@@ -5,9 +5,13 @@
 #include "Engine/Render/Camera.h"
 #include "Static_Events.h"
 
-WK_REGISTER(FaceCamera, Component) { t.Field("alignWithView", &FaceCamera::alignWithView); }
+WK_REGISTER(FaceCamera, Component) {
+  t.Field("alignWithView", &FaceCamera::alignWithView);
+}
 
-void FaceCamera::Start() { mainCamera = Static_Events::Camera_Events.Get_Camera(); }
+void FaceCamera::Start() {
+  mainCamera = Static_Events::Camera_Events.Get_Camera();
+}
 
 void FaceCamera::Update() {
   if (!mainCamera) return;
