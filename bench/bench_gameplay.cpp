@@ -1,35 +1,17 @@
 // Headless frame cost of the real gameplay scene while the autoplay bot plays, beside an
 // empty scene in the same run. Prints median and 99th percentile per frame.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "App/Session.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
-
-// Every heap allocation of this program is counted, to show what a frame allocates.
-static std::atomic<long> gNews{0};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
@@ -38,7 +20,8 @@ struct Figures {
   double allocationsPerFrame;
 };
 
-Figures Measure(const std::string& scene, bool autoplay, int warmFrames, int frames, const std::string& save) {
+Figures Measure(const std::string& scene, bool autoplay, int warmFrames, int frames,
+                const std::string& save) {
   std::remove(save.c_str());
   std::remove((save + "-wal").c_str());
   AppOptions o;
@@ -55,14 +38,14 @@ Figures Measure(const std::string& scene, bool autoplay, int warmFrames, int fra
   }
   std::vector<double> us;
   us.reserve(static_cast<size_t>(frames));
-  const long newsBefore = gNews.load();
+  const long newsBefore = BenchAllocations();
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     Input::BeginFrame();
     session.StepFrame(1.0f / 60.0f);
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
-  const double allocations = static_cast<double>(gNews.load() - newsBefore) / frames;
+  const double allocations = static_cast<double>(BenchAllocations() - newsBefore) / frames;
   std::sort(us.begin(), us.end());
   return {us[us.size() / 2], us[us.size() * 99 / 100], us.back(), allocations};
 }

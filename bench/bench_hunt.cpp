@@ -3,7 +3,6 @@
 // and what keeping the animals' body colliders on their animated bodies costs per animal per
 // frame (measured twice: the components' own time, and the frame with them switched off).
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,29 +16,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Animal/Skin_Collider_Update.h"
-
-static std::atomic<long> gNews{0};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
@@ -99,18 +76,18 @@ int main() {
   us.reserve(frames);
   std::vector<double> skinUs;
   skinUs.reserve(frames);
-  long news = gNews.load();
+  long news = BenchAllocations();
   int rebuildsBefore = 0;
   for (auto* s : skins) rebuildsBefore += s->_Rebuilds;
   int allocating = 0;
   for (int i = 0; i < frames; ++i) {
-    const long before = gNews.load();
+    const long before = BenchAllocations();
     const auto t0 = Clock::now();
     Step(session);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    allocating += gNews.load() != before;
+    allocating += BenchAllocations() != before;
   }
-  const Figures on = Sorted(us, gNews.load() - news, allocating);
+  const Figures on = Sorted(us, BenchAllocations() - news, allocating);
   int rebuilds = -rebuildsBefore;
   for (auto* s : skins) rebuilds += s->_Rebuilds;
   const PhysicsWorld::Stats stats = world.Service<PhysicsWorld>().stats();
@@ -129,16 +106,16 @@ int main() {
   // The frame without them (the boxes stay where they are).
   for (auto* s : skins) s->SetEnabled(false);
   us.clear();
-  news = gNews.load();
+  news = BenchAllocations();
   allocating = 0;
   for (int i = 0; i < frames; ++i) {
-    const long before = gNews.load();
+    const long before = BenchAllocations();
     const auto t0 = Clock::now();
     Step(session);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    allocating += gNews.load() != before;
+    allocating += BenchAllocations() != before;
   }
-  const Figures off = Sorted(us, gNews.load() - news, allocating);
+  const Figures off = Sorted(us, BenchAllocations() - news, allocating);
 
   const double n = std::max<size_t>(skins.size(), 1);
   std::printf("wild area at full population, bot hunting, %d frames per row\n", frames);

@@ -35,7 +35,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -66,11 +65,11 @@
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "bench/support/AllocationCounter.h"
 
 // Every heap allocation of this program is counted, to show what a frame allocates. With
 // WK_BENCH_ALLOC_TRACE set, each allocation of a timed frame prints its call stack to stderr
 // (addresses; pipe through addr2line or c++filt).
-static std::atomic<long> gNews{0};
 static bool gTraceAllocs = false;
 static void TraceAllocation() {
   static thread_local bool inside = false;
@@ -82,29 +81,6 @@ static void TraceAllocation() {
   backtrace_symbols_fd(frames, n, 2);
   inside = false;
 }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  TraceAllocation();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  TraceAllocation();
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -474,7 +450,7 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
   World& world = session.world();
   SettingsStore* store = SettingsStore::Current();
   for (int i = 0; i < frames; ++i) {
-    const long news = gNews.load();
+    const long news = BenchAllocations();
     const uint64_t commits = store ? store->commitCount() : 0;
     const size_t objects = world.objects().size();
     const auto t0 = Clock::now();
@@ -484,7 +460,7 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
     us.push_back(Us(t0, t1));
     if (gSplit) gSplitSum.Add(t0, t1);
     pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
-    const long made = gNews.load() - news;
+    const long made = BenchAllocations() - news;
     const bool event = (store && store->commitCount() != commits) || world.objects().size() > objects;
     tally.all += made;
     tally.allocatingFrames += made > 0;
@@ -538,8 +514,10 @@ Row Measure(int copies, int warm, int frames) {
   long pairs = 0;
   AllocationTally tally;
   gTraceAllocs = std::getenv("WK_BENCH_ALLOC_TRACE") != nullptr;
+  SetBenchAllocationHook(gTraceAllocs ? TraceAllocation : nullptr);
   TimedFrames(session, frames, us, pairs, tally);
   gTraceAllocs = false;
+  SetBenchAllocationHook(nullptr);
   row.allocsPerFrame = static_cast<double>(tally.all) / frames;
   row.steadyAllocsPerFrame = static_cast<double>(tally.steady) / std::max(1, frames - tally.eventFrames);
   row.allocatingFrames = tally.allocatingFrames;

@@ -3,7 +3,6 @@
 // Debian's Google Benchmark is a debug build, so the measured sections time themselves.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,24 +13,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/World.h"
 #include "Engine/Tween/Tween.h"
-
-namespace {
-std::atomic<long> gNews{0};
-}
-
-// GCC pairs the inlined malloc with the sized delete below and warns of a mismatch that is not one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
@@ -136,12 +118,12 @@ void BM_TweenPass5000(benchmark::State& state) {
   double seconds = 0.0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const long before = gNews.load();
+    const long before = BenchAllocations();
     const auto t0 = Clock::now();
     sys.AfterUpdate(kFrame);
     sys.EndOfFrame();
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-    news += gNews.load() - before;
+    news += BenchAllocations() - before;
     state.SetIterationTime(dt);
     seconds += dt;
     ++frames;
@@ -185,11 +167,11 @@ void BM_WorldFrame5000Tweens(benchmark::State& state) {
   double seconds = 0.0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const long before = gNews.load();
+    const long before = BenchAllocations();
     const auto t0 = Clock::now();
     s.world.Step(kFrame);
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-    news += gNews.load() - before;
+    news += BenchAllocations() - before;
     state.SetIterationTime(dt);
     seconds += dt;
     ++frames;
@@ -208,7 +190,7 @@ void BM_PauseAndRestartAmong5000(benchmark::State& state) {
   int64_t ops = 0;
   int i = 0;
   for (auto _ : state) {
-    const long before = gNews.load();
+    const long before = BenchAllocations();
     const auto t0 = Clock::now();
     for (int k = 0; k < 100; ++k, i = (i + 1) % kTweens) {
       Tween::Pause(s.transforms[static_cast<size_t>(i)]);
@@ -217,7 +199,7 @@ void BM_PauseAndRestartAmong5000(benchmark::State& state) {
     }
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
     s.world.Step(kFrame);  // recycles the paused slots
-    news += gNews.load() - before;
+    news += BenchAllocations() - before;
     state.SetIterationTime(dt);
     seconds += dt;
     ops += 100;

@@ -1,0 +1,9 @@
+// Counts every heap allocation of a benchmark program, to show what a frame allocates. Linked
+// into every program of bench/, it replaces the global operator new.
+//   const long before = BenchAllocations();  StepFrame();  made = BenchAllocations() - before;
+#pragma once
+
+long BenchAllocations();
+// Called at every allocation from then on (nullptr stops it); the hook must not allocate, or
+// must guard itself against being re-entered.
+void SetBenchAllocationHook(void (*hook)());
