@@ -62,9 +62,6 @@ constexpr float kHuntNearby = 12.0f;      // how near an animal must come to int
 constexpr double kLockCashHandful = 100;  // what the bot pays into a lock at a time once nothing else is left
 constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little room
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
 }  // namespace
 
 void Autoplay::Scan() {
@@ -206,7 +203,7 @@ bool Autoplay::Choose() {
     float bestD = std::numeric_limits<float>::max();
     for (auto* c : list) {
       if (!c->gameObject()->activeInHierarchy() || !usable(c)) continue;
-      const float d = FlatDistance(at, c->transform()->position());
+      const float d = Math::FlatDistance(at, c->transform()->position());
       if (d < bestD) {
         bestD = d;
         best = c->gameObject();
@@ -374,7 +371,7 @@ bool Autoplay::ChooseTutorialGoal() {
       if (!animal || !animal->Pub_AnimalMovement ||
           animal->Pub_AnimalMovement->_Animal_Waypoint_Manager != roam)
         continue;
-      const float d = FlatDistance(at, a->transform()->position());
+      const float d = Math::FlatDistance(at, a->transform()->position());
       if (d < bestD) {
         bestD = d;
         best = a;
@@ -554,7 +551,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
   const Vec3 stopAt = at + d * std::max(0.0f, dist - arriveDistance - 0.6f);
   if (findWay && !paths_.Clear(at, stopAt)) {
     pathAge_ -= dt;
-    if (path_.empty() || pathAge_ <= 0 || FlatDistance(pathGoal_, towards) > 1.5f) {
+    if (path_.empty() || pathAge_ <= 0 || Math::FlatDistance(pathGoal_, towards) > 1.5f) {
       paths_.Find(at, towards, &path_);
       pathGoal_ = towards;
       pathAge_ = 2.0f;
@@ -563,7 +560,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
     if (!path_.empty()) {
       const size_t end = std::min(path_.size(), pathIndex_ + 12);
       for (size_t i = pathIndex_ + 1; i < end; ++i)
-        if (FlatDistance(at, path_[i]) < FlatDistance(at, path_[pathIndex_])) pathIndex_ = i;
+        if (Math::FlatDistance(at, path_[i]) < Math::FlatDistance(at, path_[pathIndex_])) pathIndex_ = i;
       size_t aim = pathIndex_;
       const size_t far = std::min(path_.size(), pathIndex_ + 40);
       for (size_t i = pathIndex_ + 1; i < far; ++i)
@@ -576,7 +573,7 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
     path_.clear();
   }
   // Stuck against something: sidestep for a moment, alternating sides.
-  const float moved = FlatDistance(at, lastPosition_);
+  const float moved = Math::FlatDistance(at, lastPosition_);
   lastPosition_ = at;
   if (fingerDown_ && moved < 0.01f)
     stuckTime_ += dt;
@@ -688,7 +685,7 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
-      const float d = FlatDistance(at, o->transform()->position());
+      const float d = Math::FlatDistance(at, o->transform()->position());
       if (d < bestD) {
         bestD = d;
         best = a;
@@ -703,7 +700,7 @@ bool Autoplay::ChooseHunt(float range) {
   if (!prey) return false;
   // A chase once begun goes on; a new one starts only within `range`.
   const bool chasing = goal_ == Goal::Hunt && target_ == prey->gameObject();
-  if (!chasing && FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range)
+  if (!chasing && Math::FlatDistance(keeper_->transform()->position(), prey->transform()->position()) > range)
     return false;
   if (goal_ != Goal::Hunt || target_ != prey->gameObject()) {
     ++stats_.animalsChased;
@@ -722,7 +719,7 @@ const Animal_Communicator* Autoplay::Telegraphing(const Vec3& near, float radius
     for (GameObject* o : pm->_AnimalsList) {
       const Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!a || !o->activeInHierarchy() || const_cast<Animal_Communicator*>(a)->IsDead()) continue;
-      if (IsTelegraphing(Attacker(a)) && FlatDistance(near, o->transform()->position()) < radius) return a;
+      if (IsTelegraphing(Attacker(a)) && Math::FlatDistance(near, o->transform()->position()) < radius) return a;
     }
   }
   return nullptr;
@@ -743,7 +740,7 @@ void Autoplay::FeedHunt() {
   const float dt = world_.time().unscaledDeltaTime;
   const Vec3 at = keeper_->transform()->position();
   const Vec3 preyAt = target_->transform()->position();
-  const float dist = FlatDistance(at, preyAt);
+  const float dist = Math::FlatDistance(at, preyAt);
   const Animal_HealthInfo* health = prey->Pub_AnimalHealthInfo;
   const Character_Communicator* keeper = keeper_->_CharacterCommunicator;
   const float damage =

@@ -20,12 +20,6 @@ WK_REGISTER(Customer_Movement, Component) {
   t.Field("_TargetLocation", &Customer_Movement::_TargetLocation);
 }
 
-namespace {
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
-}  // namespace
-
 void Customer_Movement::Awake() {
   // Routes are short authored paths; room for them up front keeps route changes allocation-free.
   waypoints.reserve(32);
@@ -198,7 +192,7 @@ void Customer_Movement::Update() {
   _distance = 0.25f;
   _TempPosition = transform()->position();
   _ComparePosition = current->transform()->position();
-  const bool arrived = FlatDistance(_TempPosition, _ComparePosition) <= _distance;
+  const bool arrived = Math::FlatDistance(_TempPosition, _ComparePosition) <= _distance;
   if (arrived && currentWaypointIndex == _WayPointLength - 1) {
     Arrive();
     return;

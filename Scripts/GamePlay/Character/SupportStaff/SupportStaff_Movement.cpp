@@ -19,12 +19,6 @@ WK_REGISTER(SupportStaff_Movement, Component) {
   t.Field("isMoving", &SupportStaff_Movement::isMoving);
 }
 
-namespace {
-float StaffFlatDistance(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
-}  // namespace
-
 void SupportStaff_Movement::Awake() {
   waypoints.reserve(16);
 }
@@ -111,7 +105,7 @@ void SupportStaff_Movement::Update() {
   _distance = 1.5f;
   _TempPosition = transform()->position();
   _ComparePosition = ahead ? ahead->transform()->position() : current->transform()->position();
-  const bool arrived = StaffFlatDistance(_TempPosition, _ComparePosition) <= _distance;
+  const bool arrived = Math::FlatDistance(_TempPosition, _ComparePosition) <= _distance;
   if (arrived && currentWaypointIndex == _WayPointLength - 1) {
     isMoving = false;
     if (agent) agent->SetStopped(true);
