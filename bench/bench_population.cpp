@@ -57,6 +57,7 @@
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
+#include "GamePlay/Animal/Pet/Animal_Pet_Handler.h"
 #include "GamePlay/Character/Customer/Customer_Manager.h"
 #include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
 #include "GamePlay/Environment Info/Cage/Animal_Capture_Place_Handler.h"
@@ -195,6 +196,23 @@ void FillPopulation(World& world) {
     if (!cm->isActiveAndEnabled()) continue;
     cm->ActivateCustomer();
     while (cm->_Count < cm->_Max && cm->BringCustomer(nullptr)) ++cm->_Count;
+  }
+}
+
+// The copies' parks have no customers of their own (see the top of this file), so their cages
+// would stay full while the scene's customers empty the scene's. Each copy's cage gives up pets
+// until it holds as many as the scene's cage of the same species: every copy then carries the
+// scene's population of pets, not a multiple of it.
+void MatchCopiesPets(World& world, const std::vector<GameObject*>& copies) {
+  std::vector<Animal_Capture_Place_Handler*> copyCages;
+  for (GameObject* park : copies) park->GetComponentsInChildren<Animal_Capture_Place_Handler>(copyCages, true);
+  for (Animal_Capture_Place_Handler* own : AllOf<Animal_Capture_Place_Handler>(world)) {
+    if (std::find(copyCages.begin(), copyCages.end(), own) != copyCages.end()) continue;
+    for (Animal_Capture_Place_Handler* copy : copyCages) {
+      if (copy->_AnimalData_ScriptableObject != own->_AnimalData_ScriptableObject || copy->_Id != own->_Id) continue;
+      while (copy->Pets().size() > own->Pets().size())
+        if (Animal_Pet_Handler* pet = copy->Get_Animal()) pet->ReleaseMe();
+    }
   }
 }
 
@@ -490,10 +508,12 @@ Row Measure(int copies, int warm, int frames) {
   AssetDatabase& db = world.Service<AssetDatabase>();
   GameObject* wild = db.LoadPrefab("Prefabs/Wild/Wild_Area.prefab.json");
   GameObject* park = db.LoadPrefab("Prefabs/Park/Park.prefab.json");
+  std::vector<GameObject*> parks;
   for (int c = 1; c < copies; ++c) {
     Instantiate(wild, CopyOffset(c), Quat(1, 0, 0, 0));
     GameObject* copy = Instantiate(park, CopyOffset(c), Quat(1, 0, 0, 0));
     SwitchOffHubServers(copy);
+    parks.push_back(copy);
   }
   // A little over a second for the copies to start, the saved pets to take their places and
   // each producer's first animal (due after 1 s) to come; then the rest of everyone.
@@ -505,6 +525,12 @@ Row Measure(int copies, int warm, int frames) {
   if (gSplit) PlaceStopwatches(world);
   gSplitSum = Split();
   for (int i = 0; i < warm; ++i) {
+    Input::BeginFrame();
+    session.StepFrame(kFrame);
+  }
+  MatchCopiesPets(world, parks);
+  // A few seconds for the released pets to settle back in their pool.
+  for (int i = 0; i < 300; ++i) {
     Input::BeginFrame();
     session.StepFrame(kFrame);
   }

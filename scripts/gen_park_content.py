@@ -183,7 +183,7 @@ for look in "ABC":
       "children": [
         {"id": "model", "name": "Model", "components": [
             {"type": "ModelRenderer", "model": asset(f"Models/Customer_{look}.model.json")},
-            {"type": "Animator", "controller": asset("Controllers/Park_Biped.controller.json")},
+            {"type": "Animator", "controller": asset("Controllers/Park_Biped.controller.json"), "cullingMode": "CullUpdateTransforms"},
             {"type": "Customer_AnimatorController", "_Animator": ref("model#Animator")}]},
         {"id": "lead", "name": "Lead", "position": [0.7, 0, -0.2]}]}
     write(f"Prefabs/Park/Customer_{look}.prefab.json", f"Park visitor, look {look}: walks on the navigation mesh and leads its pet at Lead.", c)
@@ -194,7 +194,7 @@ staff = {"id": "staff", "name": "Support_Staff", "tag": "SupportStaff", "layer":
     {"type": "SupportStaff_Movement", "_SupportStaffCommunicator": ref("staff#SupportStaff_Communicator")}],
   "children": [{"id": "model", "name": "Model", "components": [
       {"type": "ModelRenderer", "model": asset("Models/Staff.model.json")},
-      {"type": "Animator", "controller": asset("Controllers/Park_Biped.controller.json")},
+      {"type": "Animator", "controller": asset("Controllers/Park_Biped.controller.json"), "cullingMode": "CullUpdateTransforms"},
       {"type": "SupportStaff_AnimatorController", "_Animator": ref("model#Animator")}]}]}
 write("Prefabs/Park/Support_Staff.prefab.json", "A support staff member: stands where it is placed and serves the counter it stands at.", staff)
 

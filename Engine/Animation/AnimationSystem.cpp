@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Engine/Animation/Animator.h"
+#include "Engine/Render/Camera.h"
 
 void AnimationSystem::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) return;
@@ -27,11 +28,48 @@ void AnimationSystem::Compact() {
   holes_ = false;
 }
 
+namespace {
+
+// The six planes of a camera's view volume, pointing inwards, in world space.
+struct ViewVolume {
+  Vec4 planes[6];
+  bool Sees(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+// From the rows of projection * view (Gribb and Hartmann).
+bool ViewOf(const Camera* camera, ViewVolume& out) {
+  if (!camera) return false;
+  const Vec2 size = camera->ScreenSize();
+  if (size.x <= 0 || size.y <= 0) return false;
+  const Mat4 m = glm::transpose(camera->ProjectionMatrix(size.x / size.y) * camera->ViewMatrix());
+  const Vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(Vec3(rows[i]));
+    if (!(len > 0)) return false;
+    out.planes[i] = rows[i] / len;
+  }
+  return true;
+}
+
+}  // namespace
+
 void AnimationSystem::AfterUpdate(float dt) {
   iterating_ = true;
+  ViewVolume view;
+  const bool canCull = ViewOf(Camera::main(), view);
+  culled_ = 0;
   // Index loop: an event may enable another animator, which is appended and runs this frame.
   for (size_t i = 0; i < animators_.size(); ++i)
-    if (Animator* a = animators_[i]) a->Evaluate(dt);
+    if (Animator* a = animators_[i]) {
+      const bool inView = !canCull || a->cullingMode == Animator::CullingMode::AlwaysAnimate ||
+                          view.Sees(a->transform()->position(), std::max(a->cullingRadius, 0.0f));
+      a->Evaluate(dt, inView);
+      culled_ += !inView;
+    }
   iterating_ = false;
   if (holes_) Compact();
 }

@@ -11,9 +11,14 @@
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 
+WK_ENUM(Animator::CullingMode, {{"AlwaysAnimate", Animator::CullingMode::AlwaysAnimate},
+                                 {"CullUpdateTransforms", Animator::CullingMode::CullUpdateTransforms}});
+
 WK_REGISTER(Animator, Component) {
   t.Field("controller", &Animator::controller);
   t.Field("speed", &Animator::speed);
+  t.Field("cullingMode", &Animator::cullingMode);
+  t.Field("cullingRadius", &Animator::cullingRadius);
 }
 
 namespace {
@@ -474,7 +479,7 @@ void Animator::DispatchEvents() {
   }
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, bool writePose) {
   EnsureBound();
   if (!bound_ || bound_->states().empty()) return;
   if (!partsBound_) BindParts();
@@ -489,6 +494,13 @@ void Animator::Evaluate(float dt) {
     fadeElapsed_ += step;
   }
 
+  culled_ = !writePose;
+  if (culled_) {
+    // Out of view: time, states and events go on; the cross-fade ends when it would have.
+    if (fading_ && (fadeDuration_ <= 0 || fadeElapsed_ >= fadeDuration_)) fading_ = fadeFromSnapshot_ = false;
+    DispatchEvents();
+    return;
+  }
   SampleState(active_, scratchA_);
   if (fading_ && fadeDuration_ > 0) {
     const float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);

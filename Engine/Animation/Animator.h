@@ -10,6 +10,12 @@
 //
 // Enabling the animator again (a pooled object coming back) restarts it: default state and the
 // controller's default parameter values.
+//
+// With cullingMode CullUpdateTransforms, an animator whose object is out of the main camera's
+// view (no point within cullingRadius of it can be seen) keeps playing, switching states and
+// firing its events, but neither samples its clips nor writes its parts: the parts keep their
+// last pose, and the first frame back in view writes the current one. Walkers far from the
+// keeper then cost only their state machine.
 #pragma once
 
 #include <array>
@@ -32,6 +38,9 @@ class Animator : public Component {
   // Authored: the controller the animator starts with, and a playback speed multiplier.
   AnimatorController* controller = nullptr;
   float speed = 1.0f;
+  enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
+  CullingMode cullingMode = CullingMode::AlwaysAnimate;
+  float cullingRadius = 4.0f;  // metres around the object that must all be out of view
 
   static uint32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
 
@@ -74,8 +83,11 @@ class Animator : public Component {
 
   // Finds the parts and event receivers again (a model rebuilt below the animator).
   void Rebind();
-  // One step of playback; the animation system calls it for every enabled animator.
-  void Evaluate(float dt);
+  // One step of playback; the animation system calls it for every enabled animator. Without
+  // `writePose` (culled) the parts are left as they are.
+  void Evaluate(float dt, bool writePose = true);
+  // The last step left the parts alone (see cullingMode).
+  bool wasCulled() const { return culled_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -135,6 +147,7 @@ class Animator : public Component {
   float fadeElapsed_ = 0, fadeDuration_ = 0;
   bool evaluated_ = false;    // a pose has been written since the last restart
   bool poseCurrent_ = false;  // pose_ is laid out by the current parts
+  bool culled_ = false;
 
   std::array<Part, kMaxParts> parts_{};
   int partCount_ = 0;

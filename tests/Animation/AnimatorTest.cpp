@@ -14,6 +14,7 @@
 #include "Engine/Animation/AnimatorController.h"
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Render/Camera.h"
 
 // Counts heap allocations while `gCounting` is set. GCC cannot see that the replaced operator
 // new is malloc underneath, hence the pragma.
@@ -417,4 +418,52 @@ TEST(Animator, EvaluatesWithoutAllocatingAfterWarmUp) {
   gCounting = false;
   EXPECT_EQ(gAllocations, 0);
   EXPECT_GT(probe->pings, 0);
+}
+
+// An animator set to cull stops posing its parts while its object is out of the camera's view,
+// but its states, transitions and events go on; back in view it shows the pose it has reached.
+// One set to always animate poses them wherever it is.
+TEST(Animator, CullingLeavesPartsAloneOutOfViewAndKeepsPlaying) {
+  struct Case {
+    Animator::CullingMode mode;
+    Vec3 place;
+    bool posed;
+  };
+  const Case cases[] = {
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(0, 0, 20), true},     // straight ahead
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(9, 0, 20), true},     // 2.5 m past the edge: within its radius
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(14, 0, 20), false},   // 7 m past it
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(0, 0, -20), false},   // behind the camera
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(200, 0, 20), false},  // far to the side
+      {Animator::CullingMode::AlwaysAnimate, Vec3(0, 0, -20), true},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    GameObject* eye = rig.world.CreateObject("Eye");
+    eye->AddComponent<Camera>();  // at the origin, looking along +Z
+    auto* probe = rig.root->AddComponent<EventProbe>();
+    TwoStates s;
+    s.a->AddEvent(0.5f, "Ping");
+    s.c.AddTransition(s.sa, s.sb, 0.0f, {"State == 1"});
+    rig.animator->cullingMode = c.mode;
+    rig.animator->SetController(&s.c);
+    rig.root->transform()->SetPosition(c.place);
+    const std::string what = "at x " + std::to_string(c.place.x) + " z " + std::to_string(c.place.z);
+
+    rig.Step(6);
+    EXPECT_EQ(rig.ArmX(), c.posed ? 1.0f : 0.0f) << what;
+    EXPECT_EQ(rig.animator->wasCulled(), !c.posed) << what;
+    EXPECT_EQ(probe->pings, 1) << what << ": events fire out of view too";
+    rig.animator->SetInteger("State", 1);
+    rig.Step();
+    EXPECT_TRUE(rig.animator->IsInState("B")) << what << ": transitions are taken out of view too";
+    EXPECT_EQ(rig.ArmX(), c.posed ? 3.0f : 0.0f) << what;
+
+    // Into view: the state reached shows at once.
+    rig.root->transform()->SetPosition(Vec3(0, 0, 20));
+    rig.Step();
+    EXPECT_EQ(rig.ArmX(), 3.0f) << what;
+    EXPECT_FALSE(rig.animator->wasCulled()) << what;
+    EXPECT_EQ(rig.world.Service<AnimationSystem>().culledCount(), 0u) << what;
+  }
 }
