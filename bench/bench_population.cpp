@@ -448,6 +448,7 @@ struct Row {
   size_t agents = 0;
   Stats frame;
   double allocsPerFrame = 0, steadyAllocsPerFrame = 0;
+  long otherThreadAllocs = 0;
   int allocatingFrames = 0, eventFrames = 0, frames = 0;
   double crowdFloor = 0, collisionFloor = 0;
   double split[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -456,10 +457,12 @@ struct Row {
 
 // The measured frames, on their own so a profiler can collect them alone
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrames*').
-// Allocation counts of the timed frames. A frame "with an event" saved something (the store
-// committed) or made a new object (a pool grew); every other frame is a steady one.
+// Allocation counts of the timed frames, made on the frame's thread (the store's checkpointer
+// and the analytics file's writer run on threads of their own and are counted apart). A frame
+// "with an event" saved something (the store committed) or made a new object (a pool grew);
+// every other frame is a steady one.
 struct AllocationTally {
-  long all = 0, steady = 0;
+  long all = 0, steady = 0, otherThreads = 0;
   int allocatingFrames = 0, eventFrames = 0;
 };
 
@@ -468,7 +471,8 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
   World& world = session.world();
   SettingsStore* store = SettingsStore::Current();
   for (int i = 0; i < frames; ++i) {
-    const long news = BenchAllocations();
+    const long news = BenchThreadAllocations();
+    const long everywhere = BenchAllocations();
     const uint64_t commits = store ? store->commitCount() : 0;
     const size_t objects = world.objects().size();
     const auto t0 = Clock::now();
@@ -478,7 +482,8 @@ __attribute__((noinline)) void TimedFrames(Session& session, int frames, std::ve
     us.push_back(Us(t0, t1));
     if (gSplit) gSplitSum.Add(t0, t1);
     pairs += world.Service<PhysicsWorld>().stats().broadphasePairs;
-    const long made = BenchAllocations() - news;
+    const long made = BenchThreadAllocations() - news;
+    tally.otherThreads += BenchAllocations() - everywhere - made;
     const bool event = (store && store->commitCount() != commits) || world.objects().size() > objects;
     tally.all += made;
     tally.allocatingFrames += made > 0;
@@ -547,6 +552,7 @@ Row Measure(int copies, int warm, int frames) {
   row.allocsPerFrame = static_cast<double>(tally.all) / frames;
   row.steadyAllocsPerFrame = static_cast<double>(tally.steady) / std::max(1, frames - tally.eventFrames);
   row.allocatingFrames = tally.allocatingFrames;
+  row.otherThreadAllocs = tally.otherThreads;
   row.eventFrames = tally.eventFrames;
   row.frames = frames;
   for (int i = 0; i < 7; ++i) row.split[i] = gSplitSum.part[i] / frames;
@@ -615,10 +621,11 @@ int main(int argc, char** argv) {
                 k1 > 0 ? r.frame.median / k1 : 0.0);
   }
   std::printf(
-      "\nallocations: frames timed, with an event (a save or a new object), allocating; per steady frame\n");
+      "\nallocations on the frame's thread: frames timed, with an event (a save or a new object), allocating;\n"
+      "per steady frame; and made meanwhile on other threads (store checkpointer, analytics writer)\n");
   for (const Row& r : rows)
-    std::printf("%3d %6d %6d %6d %8.3f\n", r.k, r.frames, r.eventFrames, r.allocatingFrames,
-                r.steadyAllocsPerFrame);
+    std::printf("%3d %6d %6d %6d %8.3f %6ld\n", r.k, r.frames, r.eventFrames, r.allocatingFrames,
+                r.steadyAllocsPerFrame, r.otherThreadAllocs);
   std::printf("\npopulation (animals, customers, pets in cages, support staff):");
   for (const Row& r : rows)
     std::printf("  K=%d %d/%d/%d/%d", r.k, r.census.animals, r.census.customers, r.census.pets,

@@ -15,6 +15,11 @@ WK_REGISTER(GamePlay_Manager, Component) {
   t.Operation("RetryButton", &GamePlay_Manager::RetryButton);
 }
 
+void GamePlay_Manager::Awake() {
+  // Sounds of darts that hit play on here after their dart is put away: room for a volley.
+  transform()->ReserveChildren(static_cast<size_t>(transform()->childCount()) + 32);
+}
+
 void GamePlay_Manager::OnEnable() {
   Static_Events::Game_Play_Events.GetJoyStick.Add(this, &GamePlay_Manager::GetJoyStick);
   Static_Events::Game_Play_Events.Get_Object.Add(this, &GamePlay_Manager::Get_Object);

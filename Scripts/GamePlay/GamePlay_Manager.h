@@ -9,6 +9,7 @@ class GameSetting_ScriptableObject;
 
 class GamePlay_Manager : public Component {
  public:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;

@@ -8,9 +8,11 @@
 namespace {
 std::atomic<long> gBenchAllocations{0};
 std::atomic<void (*)()> gBenchAllocationHook{nullptr};
+thread_local long tBenchAllocations = 0;
 
 void* CountedAllocation(std::size_t n) {
   gBenchAllocations.fetch_add(1, std::memory_order_relaxed);
+  ++tBenchAllocations;
   if (void (*hook)() = gBenchAllocationHook.load(std::memory_order_relaxed)) hook();
   return std::malloc(n ? n : 1);
 }
@@ -18,6 +20,10 @@ void* CountedAllocation(std::size_t n) {
 
 long BenchAllocations() {
   return gBenchAllocations.load(std::memory_order_relaxed);
+}
+
+long BenchThreadAllocations() {
+  return tBenchAllocations;
 }
 
 void SetBenchAllocationHook(void (*hook)()) {

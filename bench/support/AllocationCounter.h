@@ -4,6 +4,9 @@
 #pragma once
 
 long BenchAllocations();
+// Those made on the calling thread only (a frame's own, without the writer threads of the
+// store and the analytics file).
+long BenchThreadAllocations();
 // Called at every allocation from then on (nullptr stops it); the hook must not allocate, or
 // must guard itself against being re-entered.
 void SetBenchAllocationHook(void (*hook)());

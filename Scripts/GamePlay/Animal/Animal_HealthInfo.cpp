@@ -38,6 +38,8 @@ void Animal_HealthInfo::Awake() {
   if (PhysicsWorld* physics = world()->FindService<PhysicsWorld>())
     animalLayer_ = physics->LayerFromName("Animal");
   if (_CaptureParticle) _Position = _CaptureParticle->transform()->localPosition();
+  // Darts that hit stay in the spine; its room for them is made here, not on a hit.
+  if (_Spine) _Spine->transform()->ReserveChildren(static_cast<size_t>(_Spine->transform()->childCount()) + 8);
   ResetMe();
 }
 
