@@ -28,39 +28,11 @@ void AnimationSystem::Compact() {
   holes_ = false;
 }
 
-namespace {
-
-// The six planes of a camera's view volume, pointing inwards, in world space.
-struct ViewVolume {
-  Vec4 planes[6];
-  bool Sees(const Vec3& centre, float radius) const {
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-    return true;
-  }
-};
-
-// From the rows of projection * view (Gribb and Hartmann).
-bool ViewOf(const Camera* camera, ViewVolume& out) {
-  if (!camera) return false;
-  const Vec2 size = camera->ScreenSize();
-  if (size.x <= 0 || size.y <= 0) return false;
-  const Mat4 m = glm::transpose(camera->ProjectionMatrix(size.x / size.y) * camera->ViewMatrix());
-  const Vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (int i = 0; i < 6; ++i) {
-    const float len = glm::length(Vec3(rows[i]));
-    if (!(len > 0)) return false;
-    out.planes[i] = rows[i] / len;
-  }
-  return true;
-}
-
-}  // namespace
-
 void AnimationSystem::AfterUpdate(float dt) {
   iterating_ = true;
   ViewVolume view;
-  const bool canCull = ViewOf(Camera::main(), view);
+  const Camera* camera = Camera::main();
+  const bool canCull = camera && camera->GetViewVolume(view);
   culled_ = 0;
   // Index loop: an event may enable another animator, which is appended and runs this frame.
   for (size_t i = 0; i < animators_.size(); ++i)

@@ -29,6 +29,22 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   return glm::perspectiveLH_NO(fieldOfView * Math::Deg2Rad, aspect, nearClipPlane, farClipPlane);
 }
 
+bool Camera::GetViewVolume(ViewVolume& out) const {
+  const Vec2 size = ScreenSize();
+  if (!(size.x > 0 && size.y > 0)) return false;
+  // The planes are sums and differences of the rows of projection * view (Gribb and Hartmann).
+  const Mat4 m = glm::transpose(ProjectionMatrix(size.x / size.y) * ViewMatrix());
+  const Vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  ViewVolume v;
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(Vec3(rows[i]));
+    if (!(len > 0)) return false;
+    v.planes[i] = rows[i] / len;
+  }
+  out = v;
+  return true;
+}
+
 Vec2 Camera::ScreenSize() const {
   if (const Renderer* r = world()->FindService<Renderer>()) return r->screenSize();
   return Vec2(540, 960);

@@ -9,6 +9,18 @@
 
 #include "Engine/Physics/Ray.h"
 
+// The space a camera sees: six planes facing inwards, in world space. Systems that spare
+// work on what nobody sees take it once per frame.
+struct ViewVolume {
+  Vec4 planes[6];
+  // Some point within `radius` of `centre` may be seen.
+  bool Sees(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -21,6 +33,9 @@ class Camera : public Component {
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
+  // What the camera sees on its screen as it stands now; false (and `out` untouched) when its
+  // screen has no size.
+  bool GetViewVolume(ViewVolume& out) const;
   // Size of the screen the camera draws to: the last rendered size (540 x 960 before any).
   Vec2 ScreenSize() const;
 

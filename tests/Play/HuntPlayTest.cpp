@@ -20,6 +20,7 @@
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/UI/Upgrade/UpgradePanelScriptableObject.h"
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
@@ -338,7 +339,9 @@ TEST_F(HuntPlay, CarriedCountsAndCapacitySurviveARestartAndTheRaisedLimitIsCheck
     }
   }
   Animal_Data_ScriptableObject* deer = producers[kDeer]->_AnimalData;
-  const int steps = 4;  // price steps of the capacity upgrade
+  ASSERT_NE(deer->UpgradePanelData, nullptr);
+  const int steps = deer->UpgradePanelData->LevelCount();  // price steps of the capacity upgrade
+  ASSERT_GT(steps, 0);
   const int expected = static_cast<int>(3 + static_cast<float>(std::min(level, steps)) / steps * 7);
   EXPECT_EQ(deer->MaximumCaptureLimit(), expected);
   ASSERT_GT(expected, 3);
