@@ -1,8 +1,6 @@
 // Recorded play: the replay file's writer and reader, the state check and the recorder.
 #include "App/Replay.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include <system_error>
 
 #include "Engine/Core/Component.h"
+#include "Engine/Core/FileWrite.h"
 #include "Engine/Core/World.h"
 #include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -737,27 +736,7 @@ bool ReadReplayFile(const std::string& path, ReplayRecording* out, std::string* 
 
 bool WriteReplayFile(const std::string& path, const ReplayRecording& r, std::string* error) {
   const std::string text = FormatReplay(r);
-  const std::string temp = path + ".part";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    *error = "cannot write " + temp + " (" + std::strerror(errno) + ")";
-    return false;
-  }
-  const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const int saved = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!wrote || !flushed || !closed) {
-    *error = "cannot write " + temp + " (" + std::strerror(saved) + ")";
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = "cannot rename " + temp + " to " + path + " (" + std::strerror(errno) + ")";
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, {{text.data(), text.size()}}, error);
 }
 
 uint64_t ContentHash(const std::string& dir) {

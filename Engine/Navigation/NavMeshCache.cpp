@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Engine/Core/FileWrite.h"
 #include "Engine/Navigation/NavMeshBuilder.h"
 
 namespace {
@@ -54,7 +55,8 @@ bool NavMeshCache::Read(const std::string& path, uint64_t inputHash, std::vector
   return true;
 }
 
-bool NavMeshCache::Write(const std::string& path, uint64_t inputHash, const std::vector<unsigned char>& data) {
+bool NavMeshCache::Write(const std::string& path, uint64_t inputHash,
+                         const std::vector<unsigned char>& data) {
   Header h;
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.format = NavMeshBuilder::kFormatVersion;
@@ -62,20 +64,5 @@ bool NavMeshCache::Write(const std::string& path, uint64_t inputHash, const std:
   h.inputHash = inputHash;
   h.dataSize = data.size();
   h.dataChecksum = Checksum(data.data(), data.size());
-  const std::string tmp = path + ".tmp";
-  {
-    File f(std::fopen(tmp.c_str(), "wb"));
-    if (!f) return false;
-    if (std::fwrite(&h, sizeof h, 1, f.get()) != 1 ||
-        std::fwrite(data.data(), 1, data.size(), f.get()) != data.size() || std::fflush(f.get()) != 0) {
-      f.reset();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, {{&h, sizeof h}, {data.data(), data.size()}});
 }
