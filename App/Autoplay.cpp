@@ -461,13 +461,11 @@ void Autoplay::Feed() {
   }
   switch (goal_) {
     case Goal::Prop:
-      Steer(target_->transform()->position(), 1.7f);
-      break;
     case Goal::Pile:
-      Steer(target_->transform()->position(), 0.3f);
-      break;
     case Goal::Lock:
-      Steer(target_->transform()->position(), 0.6f);
+    case Goal::Cage:
+    case Goal::Serve:
+      Steer(target_->transform()->position(), ArriveDistance(goal_));
       break;
     case Goal::Walk:
       Steer(target_->transform()->position(), 0.5f);
@@ -508,18 +506,31 @@ void Autoplay::Feed() {
     case Goal::Hunt:
       FeedHunt();
       break;
-    case Goal::Cage:
-      Steer(target_->transform()->position(), 0.8f);
-      break;
-    case Goal::Serve:
-      Steer(target_->transform()->position(), 0.4f);
-      break;
     case Goal::CageUpgrade:
       FeedCageUpgrade();
       break;
     case Goal::None:
       ReleaseFinger();
       break;
+  }
+}
+
+// How close the keeper walks to a plain target: into a prop's reach, onto a pile, into a lock's
+// or a cage's trigger, to the counter's service spot.
+float Autoplay::ArriveDistance(Goal goal) {
+  switch (goal) {
+    case Goal::Prop:
+      return 1.7f;
+    case Goal::Pile:
+      return 0.3f;
+    case Goal::Lock:
+      return 0.6f;
+    case Goal::Cage:
+      return 0.8f;
+    case Goal::Serve:
+      return 0.4f;
+    default:
+      return 0.5f;
   }
 }
 
@@ -719,7 +730,8 @@ const Animal_Communicator* Autoplay::Telegraphing(const Vec3& near, float radius
     for (GameObject* o : pm->_AnimalsList) {
       const Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!a || !o->activeInHierarchy() || const_cast<Animal_Communicator*>(a)->IsDead()) continue;
-      if (IsTelegraphing(Attacker(a)) && Math::FlatDistance(near, o->transform()->position()) < radius) return a;
+      if (IsTelegraphing(Attacker(a)) && Math::FlatDistance(near, o->transform()->position()) < radius)
+        return a;
     }
   }
   return nullptr;

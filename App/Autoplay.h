@@ -71,6 +71,7 @@ class Autoplay {
   // Walks towards a point; with `findWay`, round the fences in the way (a dodge or a step
   // back is a short move straight away from something).
   void Steer(const Vec3& towards, float arriveDistance, bool findWay = true);
+  static float ArriveDistance(Goal goal);
   void Drag(const Vec2& deflection);
   void ReleaseFinger();
   void Tap(const Vec3& world);

@@ -259,3 +259,13 @@ bool CheckOutputPath(const std::string& option, const std::string& path, std::st
   }
   return true;
 }
+
+AppOptions HeadlessGamePlay(const std::string& save, bool autoplay, uint32_t seed) {
+  AppOptions o;
+  o.headless = true;
+  o.autoplay = autoplay;
+  o.scene = "GamePlay";
+  o.savePath = save;
+  o.seed = seed;
+  return o;
+}

@@ -34,6 +34,10 @@ constexpr int kMaxScreenSide = 8192;
 // Game time of a headless run without --seconds.
 constexpr double kDefaultHeadlessSeconds = 5.0;
 
+// A headless run of the gameplay scene on the store at `save`, with or without the bot (the
+// benchmarks and the play tests start their sessions so).
+AppOptions HeadlessGamePlay(const std::string& save, bool autoplay, uint32_t seed);
+
 enum class ParseResult { kRun, kHelp, kError };
 
 // Parses argv[1..argc) into `options` (which holds the defaults on entry). On kError,

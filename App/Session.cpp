@@ -256,6 +256,20 @@ bool Session::StepFrame(float dt) {
   return true;
 }
 
+bool Session::ProgressAndScreenshot(bool& shot) {
+  const double now = world_->time().time;
+  if (now + 1e-6 >= nextProgress_) {
+    PrintProgress();
+    nextProgress_ += 10.0;
+  }
+  if (shot || now + 1e-6 < options_.screenshotAt) return true;
+  shot = true;
+  if (!WriteScreenshot(*world_, options_)) return false;
+  Log::Info("[t=%.1fs] screenshot written to %s%s%s", now, options_.screenshotPath.c_str(),
+            bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
+  return true;
+}
+
 void Session::PrintProgress() const {
   const TimeState& t = world_->time();
   Log::Info("[t=%.1fs] frame %llu, scene %s, %zu objects; cash %s wood %s stone %s fibre %s; level %d%s%s",
@@ -295,22 +309,13 @@ std::string Session::Summary() const {
 
 int Session::RunHeadless() {
   const float dt = options_.speed / 60.0f;
-  const double limit = options_.seconds < 0 ? 5.0 : options_.seconds;
+  const double limit = options_.seconds < 0 ? kDefaultHeadlessSeconds : options_.seconds;
   Input::SetScreenSize(options_.width, options_.height);
   bool shot = options_.screenshotPath.empty();
   while (world_->time().time + 1e-6 < limit) {
     Input::BeginFrame();
     if (!StepFrame(dt)) return 2;
-    if (world_->time().time + 1e-6 >= nextProgress_) {
-      PrintProgress();
-      nextProgress_ += 10.0;
-    }
-    if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
-      shot = true;
-      if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
-      Log::Info("[t=%.1fs] screenshot written to %s%s%s", world_->time().time,
-                options_.screenshotPath.c_str(), bot_ ? "; bot: " : "", bot_ ? bot_->activity().c_str() : "");
-    }
+    if (!ProgressAndScreenshot(shot)) return kScreenshotFailed;
   }
   if (!shot) {
     if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
@@ -342,14 +347,7 @@ int Session::RunReplay() {
         if (renderer && e.kind == InputEvent::kScreenSize) renderer->SetScreenSize(e.a, e.b);
       }
       if (!StepFrame(f.dt)) return 2;
-      if (world_->time().time + 1e-6 >= nextProgress_) {
-        PrintProgress();
-        nextProgress_ += 10.0;
-      }
-      if (!shot && world_->time().time + 1e-6 >= options_.screenshotAt) {
-        shot = true;
-        if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
-      }
+      if (!ProgressAndScreenshot(shot)) return kScreenshotFailed;
       if (nextCheck >= r.checks.size() || r.checks[nextCheck].frame != framesStepped_) continue;
       CaptureReplayCheck(*world_, *store_, framesStepped_, check_.get());
       const std::vector<std::string> diffs = DescribeCheckDifferences(r.checks[nextCheck], *check_);

@@ -42,6 +42,9 @@ class Session {
   int PrepareReplay();
   int FillReplayStore();
   void PrintProgress() const;
+  // After a frame of a run without a window: the progress line every 10 s of game time, and the
+  // screenshot once its time has come (`shot` then set). False when the screenshot failed.
+  bool ProgressAndScreenshot(bool& shot);
 
   AppOptions options_;
   std::unique_ptr<World> world_;

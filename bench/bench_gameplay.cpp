@@ -24,12 +24,8 @@ Figures Measure(const std::string& scene, bool autoplay, int warmFrames, int fra
                 const std::string& save) {
   std::remove(save.c_str());
   std::remove((save + "-wal").c_str());
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = autoplay;
+  AppOptions o = HeadlessGamePlay(save, autoplay, 11);
   o.scene = scene;
-  o.savePath = save;
-  o.seed = 11;
   Session session(o);
   if (session.Start() != 0) return {0, 0, 0, 0};
   for (int i = 0; i < warmFrames; ++i) {

@@ -45,13 +45,7 @@ int main() {
   const std::string save = "/tmp/wk_bench_hunt.db";
   std::remove(save.c_str());
   std::remove((save + "-wal").c_str());
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = true;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 11;
-  Session session(o);
+  Session session(HeadlessGamePlay(save, true, 11));
   if (session.Start() != 0) return 1;
   World& world = session.world();
   // 65 s fill the ceiling of 14 per species; by 150 s the bot carries what it may (and has gone

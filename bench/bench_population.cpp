@@ -112,13 +112,7 @@ std::vector<T*> AllOf(World& world) {
 }
 
 AppOptions BenchOptions(const std::string& save) {
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = true;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 11;
-  return o;
+  return HeadlessGamePlay(save, true, 11);
 }
 
 // One save per run, so runs side by side (a profiler's and a plain one) do not collide.
@@ -205,11 +199,13 @@ void FillPopulation(World& world) {
 // scene's population of pets, not a multiple of it.
 void MatchCopiesPets(World& world, const std::vector<GameObject*>& copies) {
   std::vector<Animal_Capture_Place_Handler*> copyCages;
-  for (GameObject* park : copies) park->GetComponentsInChildren<Animal_Capture_Place_Handler>(copyCages, true);
+  for (GameObject* park : copies)
+    park->GetComponentsInChildren<Animal_Capture_Place_Handler>(copyCages, true);
   for (Animal_Capture_Place_Handler* own : AllOf<Animal_Capture_Place_Handler>(world)) {
     if (std::find(copyCages.begin(), copyCages.end(), own) != copyCages.end()) continue;
     for (Animal_Capture_Place_Handler* copy : copyCages) {
-      if (copy->_AnimalData_ScriptableObject != own->_AnimalData_ScriptableObject || copy->_Id != own->_Id) continue;
+      if (copy->_AnimalData_ScriptableObject != own->_AnimalData_ScriptableObject || copy->_Id != own->_Id)
+        continue;
       while (copy->Pets().size() > own->Pets().size())
         if (Animal_Pet_Handler* pet = copy->Get_Animal()) pet->ReleaseMe();
     }
@@ -621,7 +617,8 @@ int main(int argc, char** argv) {
                 k1 > 0 ? r.frame.median / k1 : 0.0);
   }
   std::printf(
-      "\nallocations on the frame's thread: frames timed, with an event (a save or a new object), allocating;\n"
+      "\nallocations on the frame's thread: frames timed, with an event (a save or a new object), "
+      "allocating;\n"
       "per steady frame; and made meanwhile on other threads (store checkpointer, analytics writer)\n");
   for (const Row& r : rows)
     std::printf("%3d %6d %6d %6d %8.3f %6ld\n", r.k, r.frames, r.eventFrames, r.allocatingFrames,

@@ -2,11 +2,8 @@
 // clip events, controller swaps, the part cap, restarts, and no allocation per frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 
 #include "Engine/Animation/AnimationClip.h"
 #include "Engine/Animation/AnimationSystem.h"
@@ -15,27 +12,7 @@
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Camera.h"
-
-// Counts heap allocations while `gCounting` is set. GCC cannot see that the replaced operator
-// new is malloc underneath, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<bool> gCounting{false};
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The non-throwing form too (std::stable_sort's buffer), so new and delete always pair up.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (gCounting) ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCount.h"
 
 // Receives clip events.
 class EventProbe : public Component {
@@ -59,8 +36,8 @@ namespace {
 constexpr float kDt = 0.1f;
 
 // A clip that holds `part` at a constant offset from its rest position.
-std::unique_ptr<AnimationClip> Hold(const std::string& name, const std::string& part, Vec3 offset, float length = 1,
-                                    bool loop = true) {
+std::unique_ptr<AnimationClip> Hold(const std::string& name, const std::string& part, Vec3 offset,
+                                    float length = 1, bool loop = true) {
   auto c = std::make_unique<AnimationClip>(name, length, loop);
   c->AddTrack(part).Position(0, offset).Position(length, offset);
   return c;
@@ -154,7 +131,12 @@ TEST(Animator, ConditionsOfEveryParameterKind) {
       {"Flag", [](Animator&) {}, false},
       {"!Flag", [](Animator&) {}, true},
       {"Go", [](Animator& a) { a.SetTrigger("Go"); }, true},
-      {"Go", [](Animator& a) { a.SetTrigger("Go"); a.ResetTrigger("Go"); }, false},
+      {"Go",
+       [](Animator& a) {
+         a.SetTrigger("Go");
+         a.ResetTrigger("Go");
+       },
+       false},
       {"Go", [](Animator& a) { a.SetFloat("Missing", 1); }, false},
   };
   for (const Case& c : cases) {
@@ -213,7 +195,8 @@ TEST(Animator, BlendStateMixesTheTwoNearestMotions) {
   c.AddParameter("Blend", AnimatorController::ParamType::Float);
   c.AddBlendState("Move", "Blend", {{1.0f, run.get()}, {0.0f, idle.get()}, {0.5f, walk.get()}});
   rig.animator->SetController(&c);
-  const std::pair<float, float> cases[] = {{-1, 0}, {0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.75f, 3}, {1, 5}, {2, 5}};
+  const std::pair<float, float> cases[] = {{-1, 0},    {0, 0}, {0.25f, 0.5f}, {0.5f, 1},
+                                           {0.75f, 3}, {1, 5}, {2, 5}};
   for (auto [blend, x] : cases) {
     rig.animator->SetFloat("Blend", blend);
     rig.Step();
@@ -306,7 +289,8 @@ TEST(Animator, SwapKeepsParametersWhoseNamesMatch) {
   rig.animator->SetFloat("Blend", 0.9f);
   rig.animator->SetController(&first);
   EXPECT_FLOAT_EQ(rig.animator->GetFloat("Blend"), 0.9f);
-  EXPECT_FALSE(rig.animator->GetBool("OnlyFirst")) << "a parameter the other set lacked starts at its default";
+  EXPECT_FALSE(rig.animator->GetBool("OnlyFirst"))
+      << "a parameter the other set lacked starts at its default";
 }
 
 TEST(Animator, SwapBlendsInFromThePoseItLeaves) {
@@ -396,7 +380,10 @@ TEST(Animator, EvaluatesWithoutAllocatingAfterWarmUp) {
   auto* probe = rig.root->AddComponent<EventProbe>();
   auto idle = Hold("Idle", "Arm", Vec3(0, 0, 0));
   auto walk = std::make_unique<AnimationClip>("Walk", 0.8f, true);
-  walk->AddTrack("Leg").Rotation(0, Vec3(30, 0, 0)).Rotation(0.4f, Vec3(-30, 0, 0)).Rotation(0.8f, Vec3(30, 0, 0));
+  walk->AddTrack("Leg")
+      .Rotation(0, Vec3(30, 0, 0))
+      .Rotation(0.4f, Vec3(-30, 0, 0))
+      .Rotation(0.8f, Vec3(30, 0, 0));
   walk->AddTrack("Arm").Position(0, Vec3(0, 0, 0)).Position(0.4f, Vec3(0, 0.1f, 0));
   walk->AddEvent(0.2f, "Ping");
   AnimatorController c;
@@ -408,15 +395,14 @@ TEST(Animator, EvaluatesWithoutAllocatingAfterWarmUp) {
   c.AddTransition(hold, move, 0.2f, {"State == 0"});
   rig.animator->SetController(&c);
   rig.Step(3);
-  gAllocations = 0;
-  gCounting = true;
-  for (int i = 0; i < 120; ++i) {
-    rig.animator->SetFloat("Blend", 0.6f + (i % 4) / 10.0f);  // walk leads: its event fires
-    rig.animator->SetInteger("State", (i / 30) % 2);
-    rig.world.Service<AnimationSystem>().AfterUpdate(1.0f / 60);
-  }
-  gCounting = false;
-  EXPECT_EQ(gAllocations, 0);
+  const long allocations = AllocationsOf([&] {
+    for (int i = 0; i < 120; ++i) {
+      rig.animator->SetFloat("Blend", 0.6f + (i % 4) / 10.0f);  // walk leads: its event fires
+      rig.animator->SetInteger("State", (i / 30) % 2);
+      rig.world.Service<AnimationSystem>().AfterUpdate(1.0f / 60);
+    }
+  });
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(probe->pings, 0);
 }
 
@@ -430,8 +416,9 @@ TEST(Animator, CullingLeavesPartsAloneOutOfViewAndKeepsPlaying) {
     bool posed;
   };
   const Case cases[] = {
-      {Animator::CullingMode::CullUpdateTransforms, Vec3(0, 0, 20), true},     // straight ahead
-      {Animator::CullingMode::CullUpdateTransforms, Vec3(9, 0, 20), true},     // 2.5 m past the edge: within its radius
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(0, 0, 20), true},  // straight ahead
+      {Animator::CullingMode::CullUpdateTransforms, Vec3(9, 0, 20),
+       true},  // 2.5 m past the edge: within its radius
       {Animator::CullingMode::CullUpdateTransforms, Vec3(14, 0, 20), false},   // 7 m past it
       {Animator::CullingMode::CullUpdateTransforms, Vec3(0, 0, -20), false},   // behind the camera
       {Animator::CullingMode::CullUpdateTransforms, Vec3(200, 0, 20), false},  // far to the side

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "App/Window.h"
 #include "Engine/Reflect/Content.h"
@@ -12,22 +10,12 @@
 #include "GamePlay/UI/Settings_Panel.h"
 #include "TestUtil.h"
 
-namespace {
-std::string SettingsShot_Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-}  // namespace
-
 TEST(SettingsPanelShotTest, OpenPanelIsDrawnOverTheScene) {
   SettingsStore store(ScratchPath("settings_shot.db"));
   SettingsStore::SetCurrent(&store);
   {
     World world;
-    world.Service<AssetDatabase>().SetRoot(std::string(WK_SOURCE_DIR) + "/Content");
-    world.SetSceneLoader(
-        [](World& w, const std::string& name) { w.Service<AssetDatabase>().LoadScene(w, name); });
-    world.LoadSceneNow("GamePlay");
+    LoadContentScene(world, "GamePlay");
     StepFrames(world, 30);
     const std::string closed = ScratchPath("settings_closed.png");
     ASSERT_TRUE(RenderToPng(world, 540, 960, closed));
@@ -38,7 +26,7 @@ TEST(SettingsPanelShotTest, OpenPanelIsDrawnOverTheScene) {
     const char* wanted = std::getenv("WK_SETTINGS_SHOT");
     const std::string open = wanted ? wanted : ScratchPath("settings_open.png");
     ASSERT_TRUE(RenderToPng(world, 540, 960, open));
-    EXPECT_NE(SettingsShot_Bytes(closed), SettingsShot_Bytes(open));
+    EXPECT_NE(ReadFileBytes(closed), ReadFileBytes(open));
     world.UnloadScene();
   }
   SettingsStore::SetCurrent(nullptr);

@@ -3,13 +3,13 @@
 
 #include <fstream>
 
-#include "AllocationCount.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Environment Info/Path_Info.h"
 #include "GamePlay/Pooling_Objects_Manager.h"
 #include "Tags.h"
 #include "TestUtil.h"
+#include "support/AllocationCount.h"
 
 namespace {
 struct Marker : Component {

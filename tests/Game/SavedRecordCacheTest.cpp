@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "AllocationCount.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
 #include "TestUtil.h"
+#include "support/AllocationCount.h"
 
 namespace {
 

@@ -31,10 +31,7 @@ struct SettingsScene {
   explicit SettingsScene(const std::string& storePath) : path(storePath) {
     store = std::make_unique<SettingsStore>(path);
     SettingsStore::SetCurrent(store.get());
-    world.Service<AssetDatabase>().SetRoot(std::string(WK_SOURCE_DIR) + "/Content");
-    world.SetSceneLoader(
-        [](World& w, const std::string& name) { w.Service<AssetDatabase>().LoadScene(w, name); });
-    world.LoadSceneNow("GamePlay");
+    LoadContentScene(world, "GamePlay");
     world.Step(1 / 60.f);
   }
   ~SettingsScene() {

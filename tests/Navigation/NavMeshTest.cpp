@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "Engine/Reflect/Content.h"
 #include "NavArena.h"
@@ -14,17 +15,13 @@ namespace {
 
 std::string FreshDir(const char* name) {
   const std::string dir = ScratchPath(name);
-  std::string cmd = "mkdir -p '" + dir + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  EXPECT_FALSE(ec) << ec.message();
   return dir;
 }
 
-std::vector<char> ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteAll(const std::string& path, const std::vector<char>& bytes) {
+void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -69,7 +66,7 @@ TEST(NavMesh, CacheIsReusedWhileInputsStayAndRebuiltWhenTheyChange) {
     EXPECT_EQ(arena.nav.CachePath(), file);
     firstMesh = arena.nav.DebugTriangles();
   }
-  ASSERT_FALSE(ReadAll(file).empty());
+  ASSERT_FALSE(ReadFileBytes(file).empty());
 
   struct Case {
     const char* what;
@@ -104,7 +101,7 @@ TEST(NavMesh, DefaultCacheLivesInTheUserCacheFolderAndNeverInTheContent) {
   // The content folder of an installed game is read-only: the mesh goes to the user's cache,
   // found the way the XDG rules say, and with no cache folder known it is simply rebuilt.
   const std::string content = FreshDir("navcontent");
-  ASSERT_EQ(std::system(("mkdir -p '" + content + "/Scenes'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directories(content + "/Scenes"));
   const std::string xdg = FreshDir("navxdg"), home = FreshDir("navhome");
   struct Case {
     const char* what;
@@ -144,9 +141,10 @@ TEST(NavMesh, DefaultCacheLivesInTheUserCacheFolderAndNeverInTheContent) {
       EXPECT_EQ(arena.nav.meshSource(), c.expected.empty() ? NavigationSystem::MeshSource::Built : source);
     }
     if (!c.expected.empty()) {
-      EXPECT_FALSE(ReadAll(c.expected).empty());
+      EXPECT_FALSE(ReadFileBytes(c.expected).empty());
     }
-    EXPECT_TRUE(ReadAll(content + "/Scenes/Pen.navmesh.bin").empty()) << "nothing written into the content";
+    EXPECT_TRUE(ReadFileBytes(content + "/Scenes/Pen.navmesh.bin").empty())
+        << "nothing written into the content";
   }
   set("XDG_CACHE_HOME", savedXdg.empty() ? nullptr : savedXdg.c_str());
   set("HOME", savedHome.empty() ? nullptr : savedHome.c_str());
@@ -160,25 +158,25 @@ TEST(NavMesh, DamagedCacheIsRebuiltAndRewritten) {
     PenScene().Load(arena, dir);
     ASSERT_TRUE(arena.nav.Build());
   }
-  const std::vector<char> good = ReadAll(file);
+  const std::string good = ReadFileBytes(file);
   ASSERT_GT(good.size(), 64u);
 
   struct Case {
     const char* what;
-    std::vector<char> bytes;
+    std::string bytes;
   };
-  std::vector<char> flipped = good;
+  std::string flipped = good;
   flipped[good.size() / 2] ^= 0x5a;
-  std::vector<char> badHeader = good;
+  std::string badHeader = good;
   badHeader[0] = 'X';
-  std::vector<char> hugeSize = good;
+  std::string hugeSize = good;
   for (int i = 24; i < 32; ++i) hugeSize[static_cast<size_t>(i)] = '\x7f';
-  std::vector<char> longer = good;
+  std::string longer = good;
   longer.push_back('!');
   const Case cases[] = {
       {"empty", {}},
-      {"cut short", std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 3))},
-      {"header only", std::vector<char>(good.begin(), good.begin() + 40)},
+      {"cut short", good.substr(0, good.size() / 3)},
+      {"header only", good.substr(0, 40)},
       {"a byte flipped in the mesh", flipped},
       {"wrong magic", badHeader},
       {"absurd data size", hugeSize},
@@ -191,7 +189,7 @@ TEST(NavMesh, DamagedCacheIsRebuiltAndRewritten) {
     PenScene().Load(arena, dir);
     ASSERT_TRUE(arena.nav.Build());
     EXPECT_EQ(arena.nav.meshSource(), NavigationSystem::MeshSource::Built);
-    EXPECT_EQ(ReadAll(file), good);  // the same build, written back whole
+    EXPECT_EQ(ReadFileBytes(file), good);  // the same build, written back whole
   }
 }
 
@@ -254,11 +252,11 @@ TEST(NavMesh, SamplePositionFindsTheNearestMeshPointWithinReach) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {Vec3(8, 1.0f, 8), 2, true, Vec3(8, 0, 8)},       // above the floor
-      {Vec3(0, 0, 0), 1, false, Vec3()},                // in the middle of the box
-      {Vec3(0.5f, 0, 0), 4, true, Vec3(2.5f, 0, 0)},    // nearest free floor beside it
-      {Vec3(30, 0, 0), 5, false, Vec3()},               // off the ground, out of reach
-      {Vec3(22, 0, 3), 5, true, Vec3(19.5f, 0, 3)},     // off the ground, edge within reach
+      {Vec3(8, 1.0f, 8), 2, true, Vec3(8, 0, 8)},     // above the floor
+      {Vec3(0, 0, 0), 1, false, Vec3()},              // in the middle of the box
+      {Vec3(0.5f, 0, 0), 4, true, Vec3(2.5f, 0, 0)},  // nearest free floor beside it
+      {Vec3(30, 0, 0), 5, false, Vec3()},             // off the ground, out of reach
+      {Vec3(22, 0, 3), 5, true, Vec3(19.5f, 0, 3)},   // off the ground, edge within reach
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.query.x << "," << c.query.y << "," << c.query.z << " r " << c.reach);

@@ -20,12 +20,7 @@ namespace {
 
 AppOptions LogOptions(const std::string& save, const std::string& log) {
   Input::ReleaseAll();
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = true;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 7;
+  AppOptions o = HeadlessGamePlay(save, true, 7);
   o.logPath = log;
   return o;
 }

@@ -20,7 +20,6 @@
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
-#include "GamePlay/UI/Upgrade/UpgradePanelScriptableObject.h"
 #include "GamePlay/Animal/Animal_HealthInfo.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Animal/Intelligence/Attack_Animal_Intelligence.h"
@@ -30,6 +29,7 @@
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
 #include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
+#include "GamePlay/UI/Upgrade/UpgradePanelScriptableObject.h"
 #include "GameSetting_ScriptableObject.h"
 #include "Static_Events.h"
 #include "TestUtil.h"
@@ -39,13 +39,7 @@ namespace {
 enum Species { kDeer = 1, kRabbit = 2, kElephant = 3, kTiger = 4 };
 
 AppOptions HuntOptions(const std::string& save, bool autoplay) {
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = autoplay;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 11;
-  return o;
+  return HeadlessGamePlay(save, autoplay, 11);
 }
 
 // Saved counts set before a run starts, as a previous run would have left them.

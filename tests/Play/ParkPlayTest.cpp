@@ -29,13 +29,7 @@ constexpr int kRabbit = 2;
 
 AppOptions ParkOptions(const std::string& save, bool autoplay) {
   Input::ReleaseAll();  // nothing a previous run left pressed steers this one
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = autoplay;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 11;
-  return o;
+  return HeadlessGamePlay(save, autoplay, 11);
 }
 
 template <class T>

@@ -24,13 +24,7 @@
 namespace {
 
 AppOptions PlayOptions(const std::string& save, bool autoplay) {
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = autoplay;
-  o.scene = "GamePlay";
-  o.savePath = save;
-  o.seed = 7;
-  return o;
+  return HeadlessGamePlay(save, autoplay, 7);
 }
 
 template <class T>

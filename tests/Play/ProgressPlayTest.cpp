@@ -26,13 +26,8 @@
 namespace {
 
 AppOptions Options(const std::string& save, const std::string& analytics, bool autoplay) {
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = autoplay;
-  o.scene = "GamePlay";
-  o.savePath = save;
+  AppOptions o = HeadlessGamePlay(save, autoplay, 7);
   o.analytics = analytics;
-  o.seed = 7;
   return o;
 }
 

@@ -45,10 +45,7 @@ TEST(WorldLabelLayoutTest, TagsSignsAndBoardsReadTheSameInEveryCage) {
   SettingsStore::SetCurrent(&store);
   {
     World world;
-    world.Service<AssetDatabase>().SetRoot(std::string(WK_SOURCE_DIR) + "/Content");
-    world.SetSceneLoader(
-        [](World& w, const std::string& name) { w.Service<AssetDatabase>().LoadScene(w, name); });
-    world.LoadSceneNow("GamePlay");
+    LoadContentScene(world, "GamePlay");
     StepFrames(world, 2);
     // Everything a player meets later: gated areas, cages and boards shown on demand.
     std::vector<GameObject*> wanted;

@@ -60,13 +60,7 @@ TEST(SoundSynthesis, ClipsKnowTheirLengthAtLoadAndSynthesiseOnFirstNeed) {
 TEST(SoundSynthesis, HeadlessPlayRecordsSoundsWithoutPreparingAnything) {
   const int icons = PrepareStats::icons.count, glyphs = PrepareStats::glyphs.count,
             sounds = PrepareStats::sounds.count;
-  AppOptions o;
-  o.headless = true;
-  o.autoplay = true;
-  o.scene = "GamePlay";
-  o.savePath = ScratchPath("synthesis.db");
-  o.seed = 3;
-  Session session(o);
+  Session session(HeadlessGamePlay(ScratchPath("synthesis.db"), true, 3));
   ASSERT_EQ(session.Start(), 0);
   AudioSystem& audio = session.world().Service<AudioSystem>();
   std::set<std::string> heard;

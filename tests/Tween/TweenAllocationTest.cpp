@@ -1,35 +1,6 @@
-// The steady state of the tween pool allocates nothing: counts every operator new of this binary.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// The steady state of the tween pool allocates nothing.
 #include "TweenFixture.h"
-
-namespace {
-std::atomic<long> gNews{0};
-}
-
-// GCC cannot see that the replaced operator new is malloc underneath, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-// The non-throwing form too, so new and delete always pair up.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCount.h"
 
 TEST_F(TweenTest, CreatingRunningAndEndingTweensAllocatesNothingAfterWarmUp) {
   Tween::SetCapacity(5000, 100);
@@ -67,12 +38,13 @@ TEST_F(TweenTest, CreatingRunningAndEndingTweensAllocatesNothingAfterWarmUp) {
     churn(f);
     world.Step(kFrame);
   }
-  const long before = gNews.load();
-  for (int f = 120; f < 240; ++f) {
-    churn(f);
-    world.Step(kFrame);
-  }
-  EXPECT_EQ(gNews.load() - before, 0);
+  const long allocations = AllocationsOf([&] {
+    for (int f = 120; f < 240; ++f) {
+      churn(f);
+      world.Step(kFrame);
+    }
+  });
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(completions, 0);
   EXPECT_GT(sink, 0.0f);
 }

@@ -1,30 +1,30 @@
-// The counting operator new of the game tests. GCC cannot see that the replaced operator new is
-// malloc underneath, hence the pragma.
-#include "AllocationCount.h"
+// The counting operator new of the tests that measure allocations. GCC cannot see that the replaced operator
+// new is malloc underneath, hence the pragma.
+#include "support/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<bool> gGameTestCounting{false};
-std::atomic<long> gGameTestAllocations{0};
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
 }  // namespace
 
 void allocation_count_detail::Start() {
-  gGameTestAllocations = 0;
-  gGameTestCounting = true;
+  gAllocations = 0;
+  gCounting = true;
 }
 
 long allocation_count_detail::Stop() {
-  gGameTestCounting = false;
-  return gGameTestAllocations.load();
+  gCounting = false;
+  return gAllocations.load();
 }
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
-  if (gGameTestCounting) ++gGameTestAllocations;
+  if (gCounting) ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -35,7 +35,7 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (gGameTestCounting) ++gGameTestAllocations;
+  if (gCounting) ++gAllocations;
   return std::malloc(n ? n : 1);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {

@@ -1,4 +1,5 @@
-// Heap allocations counted in the game tests (this binary replaces operator new).
+// Heap allocations counted in the tests that link tests/support/AllocationCount.cpp (their
+// binary replaces operator new).
 #pragma once
 
 namespace allocation_count_detail {
