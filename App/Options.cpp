@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -74,7 +76,7 @@ const char* UsageText() {
   return "usage: wildkeeper [options]\n"
          "  --headless          run without a window (fixed frame time)\n"
          "  --autoplay          let the bot play through the on-screen joystick\n"
-         "  --seconds S         stop after S seconds of game time (0 < S <= 1000000;\n"
+         "  --seconds S         stop after S seconds of game time (0.001 <= S <= 1000000;\n"
          "                      headless runs default to 5)\n"
          "  --seed N            seed of the random generator, 0 to 4294967295 (default 1)\n"
          "  --save PATH         settings store file (default: the user's data directory)\n"
@@ -98,8 +100,17 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
   bool secondsGiven = false, atGiven = false;
   // Options a replay takes from its file: given with --replay they would be ignored.
   const char* runSetting = nullptr;
+  std::vector<std::string> given;  // each option once: which of two values was meant is unknown
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i] ? argv[i] : "";
+    if (a.rfind("-", 0) == 0) {
+      const std::string name = a == "-h" ? "--help" : a;
+      if (std::find(given.begin(), given.end(), name) != given.end()) {
+        *error = a + ": given twice (give each option once)";
+        return ParseResult::kError;
+      }
+      given.push_back(name);
+    }
     std::string v;
     // The option's value: the next argument, unless that is missing or is itself an option.
     auto value = [&]() {
@@ -140,8 +151,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
       return ParseResult::kHelp;
     } else if (a == "--seconds") {
       if (!value() || !ParseNumber(a, v, &d, error)) return ParseResult::kError;
-      if (d <= 0 || d > kMaxRunSeconds) {
-        *error = a + ": " + Quoted(v) + " must be greater than 0 and at most " + Figure(kMaxRunSeconds);
+      if (!(d >= kMinRunSeconds) || d > kMaxRunSeconds) {
+        *error = a + ": " + Quoted(v) + " must be at least " + Figure(kMinRunSeconds) + " and at most " +
+                 Figure(kMaxRunSeconds);
         return ParseResult::kError;
       }
       o->seconds = static_cast<float>(d);

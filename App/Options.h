@@ -28,6 +28,8 @@ struct AppOptions {
 
 // Bounds of the numeric options: a run must end, and a frame must move game time forward.
 constexpr double kMaxRunSeconds = 1e6;
+// The shortest run: it must step at least one frame (a denormal such as 1e-320 is 0 as a float).
+constexpr double kMinRunSeconds = 0.001;
 constexpr double kMinSpeed = 0.01;
 constexpr double kMaxSpeed = 100.0;
 constexpr int kMaxScreenSide = 8192;
@@ -42,7 +44,8 @@ enum class ParseResult { kRun, kHelp, kError };
 
 // Parses argv[1..argc) into `options` (which holds the defaults on entry). On kError,
 // `error` names the option at fault and says why ("--seed: '7.9' is not a whole number").
-// A value that starts with "--" is never taken as the value of the option before it.
+// A value that starts with "--" is never taken as the value of the option before it, and an
+// option given twice is refused rather than one of its values silently winning.
 ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* options, std::string* error);
 
 // The screenshot file can be written: its directory exists or is created now, and a file can

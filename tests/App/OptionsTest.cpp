@@ -38,12 +38,15 @@ struct BadCase {
 TEST(Options, EveryBadValueIsRefusedWithTheOptionAndTheReason) {
   const std::vector<BadCase> cases = {
       {{"--seconds", "abc"}, "--seconds: 'abc' is not a number"},
-      {{"--seconds", "0"}, "--seconds: '0' must be greater than 0"},
-      {{"--seconds", "-5"}, "--seconds: '-5' must be greater than 0"},
+      {{"--seconds", "0"}, "--seconds: '0' must be at least 0.001"},
+      {{"--seconds", "-5"}, "--seconds: '-5' must be at least 0.001"},
+      // Above 0 as a double, 0 as a float: the run would step no frame and still succeed.
+      {{"--seconds", "1e-320"}, "--seconds: '1e-320' must be at least 0.001 and at most 1000000"},
+      {{"--seconds", "0.0000001"}, "--seconds: '0.0000001' must be at least 0.001"},
       {{"--seconds", "inf"}, "--seconds: 'inf' is not a finite number"},
       {{"--seconds", "nan"}, "--seconds: 'nan' is not a finite number"},
       {{"--seconds", "1e400"}, "--seconds: '1e400' is not a finite number"},
-      {{"--seconds", "1e30"}, "--seconds: '1e30' must be greater than 0 and at most 1000000"},
+      {{"--seconds", "1e30"}, "--seconds: '1e30' must be at least 0.001 and at most 1000000"},
       {{"--seconds", "5s"}, "--seconds: '5s' is not a number"},
       {{"--seconds", ""}, "--seconds: '' is not a number"},
       {{"--seconds"}, "--seconds needs a value"},
@@ -92,6 +95,11 @@ TEST(Options, EveryBadValueIsRefusedWithTheOptionAndTheReason) {
       {{"--replay", "r.wkreplay", "--speed", "2"}, "--speed: a replay plays with the recorded run settings"},
       {{"--replay", "r.wkreplay", "--scene", "GamePlay"}, "--scene: a replay plays with the recorded"},
       {{"--replay", "r.wkreplay", "--size", "100x100"}, "--size: a replay plays with the recorded"},
+      // Which of two values was meant is unknown: neither is taken.
+      {{"--seed", "3", "--seed", "9"}, "--seed: given twice"},
+      {{"--save", "a.db", "--headless", "--save", "b.db"}, "--save: given twice"},
+      {{"--headless", "--headless"}, "--headless: given twice"},
+      {{"--replay", "a.wkreplay", "--replay", "b.wkreplay"}, "--replay: given twice"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"-x"}, "unknown option -x"},
       {{"stray"}, "unexpected argument 'stray'"},

@@ -11,8 +11,10 @@ touch "$dir/plain.txt"
 
 # arguments (| separated)                              message that must appear
 cases=(
-  "--seconds|-5                                         --seconds: '-5' must be greater than 0"
-  "--seconds|0                                          --seconds: '0' must be greater than 0"
+  "--seconds|-5                                         --seconds: '-5' must be at least 0.001"
+  "--seconds|0                                          --seconds: '0' must be at least 0.001"
+  "--seconds|1e-320                                     --seconds: '1e-320' must be at least 0.001"
+  "--seed|3|--seed|4                                    --seed: given twice"
   "--seconds|inf                                        --seconds: 'inf' is not a finite number"
   "--seconds|ten                                        --seconds: 'ten' is not a number"
   "--speed|1e-30                                        --speed: '1e-30' must be between"
