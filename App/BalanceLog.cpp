@@ -2,11 +2,15 @@
 // is written once per game second (never within a frame's work).
 #include "App/BalanceLog.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "Engine/Core/FileWrite.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Json.h"
 #include "GameData/GameData.h"
@@ -60,16 +64,35 @@ bool BalanceLogGateOpen(const Level_Locked_Handler* gate) {
 }  // namespace
 
 BalanceLog::~BalanceLog() {
-  if (file_) std::fclose(file_);
+  Close();
 }
 
 bool BalanceLog::Open(const std::string& path, std::string* error) {
-  file_ = std::fopen(path.c_str(), "w");
+  path_ = path;
+  // Through OpenOutput: a pipe with no reader is refused instead of waited for.
+  const int fd = OpenOutput(path);
+  file_ = fd < 0 ? nullptr : fdopen(fd, "w");
   if (!file_) {
-    *error = "--log: cannot write " + path + " (" + std::strerror(errno) + ")";
+    const int e = errno;
+    if (fd >= 0) close(fd);
+    *error = "--log: cannot write " + path + " (" +
+             (e == ENXIO ? "no process reads the pipe" : std::strerror(e)) + ")";
     return false;
   }
   return true;
+}
+
+void BalanceLog::Close() {
+  if (!file_) return;
+  if (std::fclose(file_) != 0) Failed(errno);
+  file_ = nullptr;
+}
+
+void BalanceLog::Failed(int err) {
+  ++linesLost_;
+  if (!failure_.empty()) return;
+  failure_ = "--log: cannot write " + path_ + " (" + std::strerror(err) + ")";
+  Log::Error("%s; the balance lines from second %ld on are lost", failure_.c_str(), nextSecond_ - 1);
 }
 
 void BalanceLog::Scan() {
@@ -205,7 +228,12 @@ void BalanceLog::WriteLine(long second) {
   j["served"] = served_;
   j["bought"] = bought;
   const std::string line = j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);
+  // Flushed every line, so that a full disk or a closed pipe is seen (and said) the second it
+  // happens, not at the end of the run.
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+    Failed(errno);
+    std::clearerr(file_);
+    return;
+  }
   ++lines_;
 }

@@ -35,12 +35,19 @@ class BalanceLog {
   BalanceLog(const BalanceLog&) = delete;
   BalanceLog& operator=(const BalanceLog&) = delete;
 
-  // Creates (or empties) the file; false with the reason in `error`.
+  // Creates (or empties) the file, or writes through to a pipe or a device; false with the
+  // reason in `error`.
   bool Open(const std::string& path, std::string* error);
+  // Ends the file; a failure to finish it counts as a failed write.
+  void Close();
   // After every frame: counts customers served, and writes a line for each whole game second
   // that has passed since the last one.
   void AfterFrame();
   int linesWritten() const { return lines_; }
+  // The first failed write ("--log: cannot write F (reason)"), said in the log when it happened;
+  // empty while every line has reached the file.
+  const std::string& failure() const { return failure_; }
+  int linesLost() const { return linesLost_; }
 
  private:
   struct LockSeen {
@@ -56,6 +63,7 @@ class BalanceLog {
   };
   void Scan();
   void WriteLine(long second);
+  void Failed(int err);
 
   World& world_;
   std::FILE* file_ = nullptr;
@@ -71,4 +79,7 @@ class BalanceLog {
   long served_ = 0;
   long nextSecond_ = 1;
   int lines_ = 0;
+  int linesLost_ = 0;
+  std::string path_;
+  std::string failure_;
 };

@@ -2,6 +2,7 @@
 #include "App/Options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,6 +244,23 @@ bool CheckOutputPath(const std::string& option, const std::string& path, std::st
     *error = option + ": " + path + " is a directory";
     return false;
   }
+  // A pipe or a device is written through: nothing is made beside it. A pipe is not opened
+  // here, because closing the probe would end the reader's input before the run has written.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISFIFO(st.st_mode)) return true;
+    if (!S_ISCHR(st.st_mode)) {
+      *error = option + ": " + path + " is neither a file, a pipe nor a character device";
+      return false;
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      *error = option + ": cannot write " + path + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    close(fd);
+    return true;
+  }
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (!fs::is_directory(dir, ec)) {
     fs::create_directories(dir, ec);
@@ -262,12 +280,102 @@ bool CheckOutputPath(const std::string& option, const std::string& path, std::st
   close(fd);
   unlink(probe.c_str());
   if (fs::exists(p, ec)) {
-    const int existing = open(path.c_str(), O_WRONLY);
+    const int existing = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (existing < 0) {
       *error = option + ": cannot overwrite " + path + " (" + std::strerror(errno) + ")";
       return false;
     }
     close(existing);
+  }
+  return true;
+}
+
+namespace {
+
+// One file of the run, known by its resolved path and, once it exists, by its inode (a hard
+// link or a second name through a symbolic link is the same file).
+struct RunFile {
+  std::string option;  // "--record", or what the file is to the store ("--save")
+  std::string what;    // how a clash with it is told
+  std::string path;    // as given
+  std::string resolved;
+  bool exists = false;
+  bool device = false;  // a character device: any number of outputs may write to /dev/null
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+RunFile MakeRunFile(std::string option, std::string what, const std::string& path) {
+  namespace fs = std::filesystem;
+  RunFile f{std::move(option), std::move(what), path, path};
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (!ec) f.resolved = resolved.string();
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    f.exists = true;
+    f.device = S_ISCHR(st.st_mode);
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+  }
+  return f;
+}
+
+bool SameFile(const RunFile& a, const RunFile& b) {
+  if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
+  return a.resolved == b.resolved;
+}
+
+}  // namespace
+
+std::string AnalyticsPathFor(const std::string& option, const std::string& savePath) {
+  if (option == "off") return "";
+  if (!option.empty()) return option;
+  const size_t slash = savePath.find_last_of('/');
+  return (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "analytics.jsonl";
+}
+
+bool CheckRunFilesApart(const AppOptions& o, const std::string& savePath, std::string* error) {
+  std::vector<RunFile> kept;  // what no output may overwrite: the store, its logs, the replay read
+  if (!savePath.empty()) {
+    kept.push_back(MakeRunFile("--save", "the settings store (--save)", savePath));
+    kept.push_back(MakeRunFile("--save", "the settings store's write-ahead log", savePath + "-wal"));
+    kept.push_back(MakeRunFile("--save", "the settings store's shared-memory file", savePath + "-shm"));
+    kept.push_back(MakeRunFile("--save", "the settings store's journal", savePath + "-journal"));
+  }
+  if (!o.replayPath.empty())
+    kept.push_back(MakeRunFile("--replay", "the replay played (--replay)", o.replayPath));
+  std::vector<RunFile> outputs;
+  auto output = [&](const char* option, const std::string& path) {
+    if (!path.empty()) outputs.push_back(MakeRunFile(option, std::string("the ") + option + " file", path));
+  };
+  // A replay without --save plays on a store of its own and records no analytics by default.
+  const bool ownStore = !o.replayPath.empty() && o.savePath.empty();
+  if (const std::string a = ownStore && o.analytics.empty() ? "" : AnalyticsPathFor(o.analytics, savePath);
+      !a.empty())
+    outputs.push_back(MakeRunFile("--analytics",
+                                  o.analytics.empty()
+                                      ? "the analytics file (beside the store unless --analytics "
+                                        "names another file or off)"
+                                      : "the --analytics file",
+                                  a));
+  output("--record", o.recordPath);
+  output("--log", o.logPath);
+  output("--screenshot", o.screenshotPath);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const RunFile& out = outputs[i];
+    for (const RunFile& k : kept)
+      if (SameFile(out, k)) {
+        *error = out.option + ": " + out.path + " is " + k.what + "; writing it would destroy " +
+                 (k.option == "--save" ? "the saved game" : "the replay") + " (give another file)";
+        return false;
+      }
+    for (size_t j = 0; j < i; ++j)
+      if (SameFile(out, outputs[j]) && !(out.device && outputs[j].device)) {
+        *error = out.option + ": " + out.path + " is also " + outputs[j].what +
+                 "; each output needs a file of its own";
+        return false;
+      }
   }
   return true;
 }

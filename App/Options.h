@@ -54,5 +54,13 @@ bool CheckScreenshotPath(const std::string& path, std::string* error);
 // The same check for the output file of any option ("--record").
 bool CheckOutputPath(const std::string& option, const std::string& path, std::string* error);
 
+// The path of the analytics file for the --analytics value and the store path: empty for
+// "off", analytics.jsonl beside the store when no path was given.
+std::string AnalyticsPathFor(const std::string& option, const std::string& savePath);
+// No output of the run (--record, --log, --screenshot, the analytics file) is the store at
+// `savePath` (empty: a store of the replay's own), its -wal, -shm or journal, the replay file
+// being played, or another output. False with both options named in `error`.
+bool CheckRunFilesApart(const AppOptions& options, const std::string& savePath, std::string* error);
+
 // The --help text.
 const char* UsageText();

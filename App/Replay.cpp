@@ -1,6 +1,10 @@
 // Recorded play: the replay file's writer and reader, the state check and the recorder.
 #include "App/Replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -547,22 +551,37 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
   float dt = 0;
   uint64_t total = 0;            // frames so far
   ReplayCheck* check = nullptr;  // the check whose detail lines follow
+  size_t checkLine = 0;          // its 'c' line
   std::vector<ReplayObject> objects;
   std::vector<std::pair<std::string, std::string>> saved;
   std::vector<std::pair<std::string, int>> pools;
+  // The hashes on a 'c' line are the hashes of its detail lines and of those before it: a
+  // changed coordinate, saved value or pool count is found here, not played as if it were so.
   auto closeCheck = [&] {
-    if (!check) return;
+    if (!check) return true;
     check->objects = objects;
     check->saved = saved;
     check->pools = pools;
+    ReplayCheck& c = *check;
     check = nullptr;
+    const uint64_t written[5] = {c.keeperHash, c.objectsHash, c.balancesHash, c.savedHash, c.poolsHash};
+    SealReplayCheck(&c);
+    const uint64_t computed[5] = {c.keeperHash, c.objectsHash, c.balancesHash, c.savedHash, c.poolsHash};
+    static const char* kWhat[5] = {"keeper", "animals and walkers", "balances", "saved data", "pools"};
+    for (int i = 0; i < 5; ++i)
+      if (written[i] != computed[i]) {
+        *error = "line " + std::to_string(checkLine) + ": the check of frame " + std::to_string(c.frame) +
+                 " does not match its detail lines (" + kWhat[i] + "): the replay is damaged";
+        return false;
+      }
+    return true;
   };
   for (;;) {
     if (!next()) return truncated();
     w = ReplaySplit(line, ' ');
     const std::string& tag = w[0];
     if (tag == "end") {
-      closeCheck();
+      if (!closeCheck()) return false;
       uint64_t n = 0;
       if (w.size() != 2 || !ReplayParseWhole(w[1], &n)) return fail("bad end line");
       if (n != total)
@@ -576,7 +595,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
         return fail("bad frame time '" + (w.size() > 1 ? w[1] : std::string()) + "'");
       haveDt = true;
     } else if (tag == "f") {
-      closeCheck();
+      if (!closeCheck()) return false;
       if (!haveDt) return fail("a frame before any frame time ('d' line)");
       if (total >= kReplayMaxFrames) return fail("too many frames");
       ++total;
@@ -591,7 +610,7 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
       f.eventCount = static_cast<uint32_t>(w.size() - 1);
       r.frames.push_back(f);
     } else if (tag == "=") {
-      closeCheck();
+      if (!closeCheck()) return false;
       uint64_t n = 0;
       if (w.size() != 2 || !ReplayParseWhole(w[1], &n) || n == 0) return fail("bad repeat count");
       if (r.frames.empty()) return fail("a repeat before any frame");
@@ -606,7 +625,8 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
         r.frames.push_back(f);
       }
     } else if (tag == "c") {
-      closeCheck();
+      if (!closeCheck()) return false;
+      checkLine = lineNo;
       ReplayCheck c;
       if (w.size() != 7 || !ReplayParseWhole(w[1], &c.frame) || !ReplayParseHex(w[2], &c.keeperHash) ||
           !ReplayParseHex(w[3], &c.objectsHash) || !ReplayParseHex(w[4], &c.balancesHash) ||
@@ -710,24 +730,50 @@ bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* err
 }
 
 bool ReadReplayFile(const std::string& path, ReplayRecording* out, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    *error = path + " is a directory";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without waiting: a pipe with no writer would otherwise block here for ever.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     *error = "cannot open " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    *error = "cannot read " + path;
+  struct stat st {};
+  std::string why;
+  if (fstat(fd, &st) != 0)
+    why = std::string("cannot read it (") + std::strerror(errno) + ")";
+  else if (S_ISDIR(st.st_mode))
+    why = "is a directory";
+  else if (!S_ISREG(st.st_mode))
+    why = "is not a regular file (a pipe or a device); a replay is read from a file";
+  else if (st.st_size > static_cast<off_t>(kReplayMaxFileBytes))
+    why = "is " + std::to_string(st.st_size) + " bytes, more than a replay may be (" +
+          std::to_string(kReplayMaxFileBytes) + ")";
+  std::string text;
+  if (why.empty()) {
+    // Never more than the bound, even from a file that grows while it is read.
+    text.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    for (;;) {
+      if (got == text.size()) text.resize(std::min(text.size() * 2, kReplayMaxFileBytes + 1));
+      if (got == text.size()) break;
+      const ssize_t n = read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::string("cannot read it (") + std::strerror(errno) + ")";
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (why.empty() && got > kReplayMaxFileBytes)
+      why = "grew past " + std::to_string(kReplayMaxFileBytes) + " bytes while it was read";
+    text.resize(got);
+  }
+  close(fd);
+  if (!why.empty()) {
+    *error = path + " " + why;
     return false;
   }
-  std::string why;
-  if (!ParseReplay(s.str(), out, &why)) {
+  if (!ParseReplay(text, out, &why)) {
     *error = path + ": " + why;
     return false;
   }
@@ -815,12 +861,34 @@ bool RestoreStore(SettingsStore& store, const std::vector<ReplayStoreEntry>& ent
 
 // --- The state check ----------------------------------------------------------------------
 
+void SealReplayCheck(ReplayCheck* c) {
+  uint64_t k = ReplayHashValue(kReplayHashSeed, c->hasKeeper);
+  if (c->hasKeeper) k = ReplayHashQuat(ReplayHashVec3(k, c->keeperPosition), c->keeperRotation);
+  c->keeperHash = k;
+  uint64_t objects = kReplayHashSeed;
+  for (const ReplayObject& o : c->objects) {
+    objects = ReplayHashValue(objects, o.id);
+    objects = ReplayHashText(objects, o.name);
+    objects = ReplayHashValue(objects, o.transformHash);
+    objects = ReplayHashVec3(objects, o.position);
+  }
+  c->objectsHash = objects;
+  uint64_t b = kReplayHashSeed;
+  for (const double v : c->balances) b = ReplayHashValue(b, v);
+  c->balancesHash = b;
+  uint64_t s = kReplayHashSeed;
+  for (const auto& e : c->saved) s = ReplayHashText(ReplayHashText(s, e.first), e.second);
+  c->savedHash = s;
+  uint64_t pools = kReplayHashSeed;
+  for (const auto& p : c->pools) pools = ReplayHashValue(ReplayHashText(pools, p.first), p.second);
+  c->poolsHash = pools;
+}
+
 void CaptureReplayCheck(World& world, const SettingsStore& store, uint64_t frame, ReplayCheck* c) {
   c->frame = frame;
   c->hasKeeper = false;
   c->objects.clear();
   c->pools.clear();
-  uint64_t objects = kReplayHashSeed, pools = kReplayHashSeed;
   for (GameObject* o : world.objects()) {
     if (o->isDestroyed()) continue;
     bool keeper = false, mover = false;
@@ -828,12 +896,9 @@ void CaptureReplayCheck(World& world, const SettingsStore& store, uint64_t frame
       Component* p = comp.get();
       if (!keeper && dynamic_cast<Character_Movement*>(p)) keeper = true;
       if (dynamic_cast<Animal_Communicator*>(p) || dynamic_cast<NavMesh_Agent*>(p)) mover = true;
-      if (auto* pool = dynamic_cast<Pooling_Objects_Manager*>(p)) {
+      if (auto* pool = dynamic_cast<Pooling_Objects_Manager*>(p))
         c->pools.emplace_back(o->name() + "#" + std::to_string(o->instanceId()),
                               static_cast<int>(pool->_PoolObjects.size()));
-        pools = ReplayHashText(pools, c->pools.back().first);
-        pools = ReplayHashValue(pools, c->pools.back().second);
-      }
     }
     if (!o->activeInHierarchy()) continue;
     const Transform* t = o->transform();
@@ -852,31 +917,18 @@ void CaptureReplayCheck(World& world, const SettingsStore& store, uint64_t frame
       r.transformHash = static_cast<uint32_t>(h ^ (h >> 32));
       r.position = Vec3(std::round(p.x * 1000.0f) / 1000.0f, std::round(p.y * 1000.0f) / 1000.0f,
                         std::round(p.z * 1000.0f) / 1000.0f);
-      objects = ReplayHashValue(objects, r.id);
-      objects = ReplayHashText(objects, r.name);
-      objects = ReplayHashValue(objects, h);
       c->objects.push_back(std::move(r));
     }
   }
   // By instance id, so that a check lists only the objects that changed since the one before.
   std::sort(c->objects.begin(), c->objects.end(),
             [](const ReplayObject& x, const ReplayObject& y) { return x.id < y.id; });
-  uint64_t k = ReplayHashValue(kReplayHashSeed, c->hasKeeper);
-  if (c->hasKeeper) k = ReplayHashQuat(ReplayHashVec3(k, c->keeperPosition), c->keeperRotation);
-  c->keeperHash = k;
-  c->objectsHash = objects;
-  c->poolsHash = pools;
   c->balances[0] = GameData::Get_Currency();
   c->balances[1] = GameData::Get_Wood();
   c->balances[2] = GameData::Get_Stone();
   c->balances[3] = GameData::Get_Fiber();
-  uint64_t b = kReplayHashSeed;
-  for (const double v : c->balances) b = ReplayHashValue(b, v);
-  c->balancesHash = b;
   c->saved = store.SavedEntries();
-  uint64_t s = kReplayHashSeed;
-  for (const auto& e : c->saved) s = ReplayHashText(ReplayHashText(s, e.first), e.second);
-  c->savedHash = s;
+  SealReplayCheck(c);
 }
 
 std::vector<std::string> DescribeCheckDifferences(const ReplayCheck& rec, const ReplayCheck& now) {

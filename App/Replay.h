@@ -21,7 +21,9 @@
 //   = 41                           41 more frames with the same calls as the frame before
 //   c 60 <keeper> <objects> <balances> <saved> <pools>   the state after frame 60: five hashes
 //                                  (objects: live animals and walkers, those with a navigation
-//                                  agent such as customers and staff); its detail lines follow
+//                                  agent such as customers and staff); its detail lines follow,
+//                                  and each hash is that of the state they and the checks
+//                                  before describe, so a changed detail line is refused
 //   ck x y z qx qy qz qw           the keeper's position and rotation ("ck -" when there is none)
 //   cb cash wood stone fibre       the four balances
 //   co id name x y z hash          a live animal or walker new since the last check: instance id,
@@ -49,11 +51,14 @@
 class World;
 class SettingsStore;
 
-constexpr int kReplayFormatVersion = 1;
+constexpr int kReplayFormatVersion = 2;
 constexpr int kReplayCheckFrames = 60;
 // A frame time a replay accepts (the window caps its own at 0.1 s).
 constexpr float kReplayMaxFrameTime = 1.0f;
 constexpr uint64_t kReplayMaxFrames = 100000000;
+// The largest replay file read: far above an hour of play in a window (a few MB), far below
+// what would exhaust a phone's memory.
+constexpr size_t kReplayMaxFileBytes = size_t{256} << 20;
 
 struct ReplayStoreEntry {
   std::string key;
@@ -114,9 +119,15 @@ struct ReplayRecording {
 std::string FormatReplay(const ReplayRecording& r);
 // False with "line N: why" in `error` for anything but a whole, well-formed recording.
 bool ParseReplay(const std::string& text, ReplayRecording* out, std::string* error);
+// Reads a regular file of at most kReplayMaxFileBytes; a pipe, a device or a larger file is
+// refused with the reason.
 bool ReadReplayFile(const std::string& path, ReplayRecording* out, std::string* error);
 // Written through a temporary file and a rename: a failed write leaves no half a file.
 bool WriteReplayFile(const std::string& path, const ReplayRecording& r, std::string* error);
+
+// Sets the five hashes of a check from its detail (the keeper, objects, balances, saved data
+// and pools), the way a recording writes them and a reader checks them.
+void SealReplayCheck(ReplayCheck* check);
 
 // Hash of every regular file under `dir` (relative path and bytes, in path order).
 uint64_t ContentHash(const std::string& dir);

@@ -6,6 +6,7 @@
 
 #include "App/Options.h"
 #include "App/Session.h"
+#include "Engine/Storage/SettingsStore.h"
 
 int RunWildkeeper(int argc, char** argv) {
   AppOptions options;
@@ -20,12 +21,16 @@ int RunWildkeeper(int argc, char** argv) {
     case ParseResult::kRun:
       break;
   }
-  // Checked now, not when the shot is due minutes into the run.
-  if (!options.screenshotPath.empty() && !CheckScreenshotPath(options.screenshotPath, &error)) {
-    std::fprintf(stderr, "wildkeeper: %s\n", error.c_str());
-    return 2;
-  }
-  if (!options.recordPath.empty() && !CheckOutputPath("--record", options.recordPath, &error)) {
+  // Checked now, before anything is written, not when the shot is due minutes into the run
+  // or when the recording is written over the saved game at its end.
+  const std::string savePath = !options.savePath.empty()    ? options.savePath
+                               : options.replayPath.empty() ? SettingsStore::DefaultPath(false)
+                                                            : std::string();
+  const bool ok = CheckRunFilesApart(options, savePath, &error) &&
+                  (options.screenshotPath.empty() || CheckScreenshotPath(options.screenshotPath, &error)) &&
+                  (options.recordPath.empty() || CheckOutputPath("--record", options.recordPath, &error)) &&
+                  (options.logPath.empty() || CheckOutputPath("--log", options.logPath, &error));
+  if (!ok) {
     std::fprintf(stderr, "wildkeeper: %s\n", error.c_str());
     return 2;
   }

@@ -67,13 +67,42 @@ bool HasDisplay() {
 // A screenshot that cannot be written ends a run as it does in a window (1), apart from a replay
 // that differs from its recording (4).
 constexpr int kScreenshotFailed = 1;
+// The same for any other output that could not be written whole (--log, the summary).
+constexpr int kOutputFailed = 1;
 
 bool WriteScreenshot(World& world, const AppOptions& o) {
   return RenderToPng(world, o.width, o.height, o.screenshotPath);
 }
+
+// SIGINT and SIGTERM ask the run to end: the frame in progress finishes, the summary is
+// printed, the recording written and the store closed, and the exit status is 128 + the signal.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void WildkeeperStopHandler(int signal) {
+  g_stopSignal = signal;
+}
+
+const char* SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
+}
 }  // namespace
 
+int StopSignal() {
+  return g_stopSignal;
+}
+
 Session::Session(AppOptions options) : options_(std::move(options)) {}
+
+void Session::CatchStopSignals() {
+  struct sigaction stop {};
+  stop.sa_handler = WildkeeperStopHandler;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;  // a signal never fails a save or a write halfway
+  g_stopSignal = 0;
+  sigaction(SIGINT, &stop, &oldInt_);
+  sigaction(SIGTERM, &stop, &oldTerm_);
+  stopCaught_ = true;
+}
 
 Session::~Session() {
   log_.reset();
@@ -86,6 +115,10 @@ Session::~Session() {
   if (!replayTempDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(replayTempDir_, ec);
+  }
+  if (stopCaught_) {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
   }
 }
 
@@ -149,8 +182,11 @@ int Session::FillReplayStore() {
 }
 
 int Session::Start() {
-  // A file-size limit must make saves fail like a full disk, not kill the game mid-write.
+  // A file-size limit must make saves fail like a full disk, not kill the game mid-write; a
+  // pipe whose reader has gone (--log, --record, the summary) is a failed write, said as one.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  CatchStopSignals();
   if (!options_.replayPath.empty()) {
     if (const int rc = PrepareReplay(); rc != 0) return rc;
   }
@@ -312,17 +348,16 @@ int Session::RunHeadless() {
   const double limit = options_.seconds < 0 ? kDefaultHeadlessSeconds : options_.seconds;
   Input::SetScreenSize(options_.width, options_.height);
   bool shot = options_.screenshotPath.empty();
-  while (world_->time().time + 1e-6 < limit) {
+  while (world_->time().time + 1e-6 < limit && !StopSignal()) {
     Input::BeginFrame();
     if (!StepFrame(dt)) return 2;
     if (!ProgressAndScreenshot(shot)) return kScreenshotFailed;
   }
-  if (!shot) {
+  if (!shot && !StopSignal()) {
     if (!WriteScreenshot(*world_, options_)) return kScreenshotFailed;
     Log::Info("screenshot written to %s", options_.screenshotPath.c_str());
   }
-  std::printf("%s\n", Summary().c_str());
-  std::fflush(stdout);
+  PrintSummary();
   if (store_->saveFailing()) {
     std::fprintf(stderr,
                  "wildkeeper: progress of this run could not be saved to %s (%s); the summary shows what the "
@@ -339,7 +374,7 @@ int Session::RunReplay() {
   bool shot = options_.screenshotPath.empty();
   size_t nextCheck = 0;
   for (const ReplayFrame& f : r.frames)
-    for (uint64_t k = 0; k < f.repeat; ++k) {
+    for (uint64_t k = 0; k < f.repeat && !StopSignal(); ++k) {
       for (uint32_t i = 0; i < f.eventCount; ++i) {
         const InputEvent& e = r.events[f.firstEvent + i];
         Input::Apply(e);
@@ -367,9 +402,16 @@ int Session::RunReplay() {
         std::fprintf(stderr, "  the content is the recording's: the game's code plays differently now\n");
       return 4;
     }
+  if (StopSignal()) {
+    PrintSummary();
+    Log::Info("replay %s stopped by %s after %llu of its %llu frames; it matched so far",
+              options_.replayPath.c_str(), SignalName(StopSignal()),
+              static_cast<unsigned long long>(framesStepped_),
+              static_cast<unsigned long long>(r.FrameCount()));
+    return 0;
+  }
   if (!shot && !WriteScreenshot(*world_, options_)) return kScreenshotFailed;
-  std::printf("%s\n", Summary().c_str());
-  std::fflush(stdout);
+  PrintSummary();
   Log::Info("replay %s matched its recording: %zu frames, %zu checks, %.3f s of game time",
             options_.replayPath.c_str(), static_cast<size_t>(r.FrameCount()), r.checks.size(),
             world_->time().time);
@@ -400,8 +442,10 @@ int Session::FinishRecording(int rc) {
 }
 
 int Session::Run() {
-  if (replay_) return RunReplay();
-  if (!options_.headless && HasDisplay()) {
+  int rc = 0;
+  if (replay_) {
+    rc = RunReplay();
+  } else if (!options_.headless && HasDisplay()) {
     world_->Service<AudioSystem>().OpenMixer();
     // With the display gone nothing else can be torn down safely: close the store (merging its
     // log) and let the process end.
@@ -410,16 +454,46 @@ int Session::Run() {
       if (SettingsStore::Current() == store_.get()) SettingsStore::SetCurrent(nullptr);
       store_.reset();
     });
-    const int rc = FinishRecording(RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); }));
+    rc = FinishRecording(RunWindow(*world_, options_, [this](float dt) { return StepFrame(dt); }));
     GameWindow::SetConnectionLostHook(nullptr);
     if (rc == 0 && store_->saveFailing()) {
       std::fprintf(stderr, "wildkeeper: progress of this run could not be saved to %s (%s)\n",
                    store_->path().c_str(), store_->lastSaveError().c_str());
-      return 3;
+      rc = 3;
     }
-    return rc;
+  } else {
+    rc = FinishRecording(RunHeadless());
+    if (fallback_ && rc == 0 && !StopSignal()) Log::Info("screenshot: %s", options_.screenshotPath.c_str());
   }
-  const int rc = FinishRecording(RunHeadless());
-  if (fallback_ && rc == 0) Log::Info("screenshot: %s", options_.screenshotPath.c_str());
+  return FinishOutputs(rc);
+}
+
+void Session::PrintSummary() {
+  std::printf("%s\n", Summary().c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    summaryFailed_ = std::strerror(errno);
+    std::clearerr(stdout);
+  }
+}
+
+int Session::FinishOutputs(int rc) {
+  if (log_) {
+    log_->Close();
+    if (!log_->failure().empty()) {
+      std::fprintf(stderr, "wildkeeper: %s: %d balance lines of this run are lost\n", log_->failure().c_str(),
+                   log_->linesLost());
+      if (rc == 0) rc = kOutputFailed;
+    }
+  }
+  if (!summaryFailed_.empty()) {
+    std::fprintf(stderr, "wildkeeper: the summary could not be written to the standard output (%s)\n",
+                 summaryFailed_.c_str());
+    if (rc == 0) rc = kOutputFailed;
+  }
+  if (const int signal = StopSignal(); signal != 0) {
+    Log::Info("[t=%.1fs] stopped by %s; the store is closed with everything saved so far",
+              world_->time().time, SignalName(signal));
+    if (rc == 0) rc = 128 + signal;
+  }
   return rc;
 }

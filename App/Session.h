@@ -1,6 +1,7 @@
 // One run of the game: the World, the settings store, the content and the chosen run mode.
 #pragma once
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,11 @@ class BalanceLog;
 class ReplayRecorder;
 struct ReplayRecording;
 struct ReplayCheck;
+
+// The signal (SIGINT or SIGTERM) that asked the running session to end, 0 while none has. The
+// run loops test it once a frame; the run then ends as at its natural end and exits with
+// 128 + the signal (130, 143) unless something failed (a save: 3).
+int StopSignal();
 
 class Session {
  public:
@@ -42,6 +48,11 @@ class Session {
   int PrepareReplay();
   int FillReplayStore();
   void PrintProgress() const;
+  void PrintSummary();
+  // Closes the balance log and says which outputs failed; `rc`, or 1 for a failed output, or
+  // 128 + the stop signal.
+  int FinishOutputs(int rc);
+  void CatchStopSignals();
   // After a frame of a run without a window: the progress line every 10 s of game time, and the
   // screenshot once its time has come (`shot` then set). False when the screenshot failed.
   bool ProgressAndScreenshot(bool& shot);
@@ -63,4 +74,8 @@ class Session {
   std::unique_ptr<ReplayRecording> replay_;
   std::unique_ptr<ReplayCheck> check_;  // reused by every check of a replay
   std::string replayTempDir_;           // removed with the session
+  std::string summaryFailed_;           // why the summary did not reach the standard output
+  bool stopCaught_ = false;
+  struct sigaction oldInt_ {
+  }, oldTerm_{};
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "App/Session.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/World.h"
@@ -112,6 +113,7 @@ int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)
   float dt = 1.0f / 60.0f;
   window.WaitForNextFrame(0);  // the frame clock starts now, not at Open
   for (;;) {
+    if (StopSignal()) break;  // SIGINT or SIGTERM: the window closes as if the player had closed it
     Input::BeginFrame();
     if (!window.PumpEvents()) break;
     if (!window.visible()) {

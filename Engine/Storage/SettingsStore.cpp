@@ -639,7 +639,7 @@ std::vector<std::pair<std::string, std::string>> SettingsStore::SavedEntries() c
   return entries;
 }
 
-std::string SettingsStore::DefaultPath() {
+std::string SettingsStore::DefaultPath(bool create) {
   std::string dir;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     dir = xdg;
@@ -650,7 +650,7 @@ std::string SettingsStore::DefaultPath() {
   }
   dir += "/wildkeeper";
   // Every missing parent too (a fresh account has no ~/.local yet).
-  for (size_t at = 1; at <= dir.size(); ++at)
+  for (size_t at = 1; create && at <= dir.size(); ++at)
     if (at == dir.size() || dir[at] == '/') ::mkdir(dir.substr(0, at).c_str(), 0755);
   return dir + "/settings.db";
 }

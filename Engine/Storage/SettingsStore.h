@@ -101,8 +101,8 @@ class SettingsStore {
   uint64_t revision() const { return revision_; }
 
   // The user's data directory for the default store file ($XDG_DATA_HOME/wildkeeper or
-  // ~/.local/share/wildkeeper), created when missing.
-  static std::string DefaultPath();
+  // ~/.local/share/wildkeeper), created when missing unless `create` is false.
+  static std::string DefaultPath(bool create = true);
 
  private:
   using Value = std::variant<int64_t, double, std::string>;

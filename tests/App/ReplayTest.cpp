@@ -3,7 +3,12 @@
 // start store keeps its kinds, and a differing check names the key and the object.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,8 +85,6 @@ ReplayRecording Sample() {
   r.frames = {{dt, 0, 3, 1}, {dt, 3, 2, 4}, {0.033f, 3, 2, 2}, {0.0071f, 5, 7, 1}, {0.0071f, 1, 0, 3}};
   ReplayCheck a;
   a.frame = 2;
-  a.keeperHash = 1, a.objectsHash = 2, a.balancesHash = 3, a.savedHash = 4,
-  a.poolsHash = 0xffffffffffffffffull;
   a.hasKeeper = true;
   a.keeperPosition = Vec3(1.5f, 0.0019999743f, -7.25f);
   a.keeperRotation = Quat(0.70710677f, 0, 0.70710677f, 0);
@@ -103,6 +106,7 @@ ReplayRecording Sample() {
   d.frame = 11;
   d.pools[0].second = 2;
   r.checks = {a, b, c, d};
+  for (ReplayCheck& check : r.checks) SealReplayCheck(&check);
   return r;
 }
 
@@ -160,8 +164,8 @@ TEST(ReplayFile, DamagedLinesAreNamed) {
     const char* message;
   };
   const std::vector<Damage> cases = {
-      {"wildkeeper-replay 1", "wildkeeper-replay 2", "line 1: format version 2, this game reads version 1"},
-      {"wildkeeper-replay 1", "PK\x03\x04", "line 1: not a wildkeeper replay"},
+      {"wildkeeper-replay 2", "wildkeeper-replay 1", "line 1: format version 1, this game reads version 2"},
+      {"wildkeeper-replay 2", "PK\x03\x04", "line 1: not a wildkeeper replay"},
       {"seed 4294967295", "seed 4294967296", "line 2: bad seed"},
       {"content 0123456789abcdef", "content 0123", "line 3: bad content hash"},
       {"size 720 1280", "size 0 1280", "line 6: bad screen size"},
@@ -190,6 +194,20 @@ TEST(ReplayFile, DamagedLinesAreNamed) {
       {"end 11", "end 12", "the end line counts 12 frames, the file holds 11"},
       {"end 11\n", "end 11\nf b\n", "text after the end line"},
       {"cb 9007199254740992", "cb 1e999", "bad balance line"},
+      // Well-formed detail lines that say something else than their check's hashes: a moved
+      // object, a changed saved value or pool, a keeper or a balance.
+      {"co 10 Deer(Clone) 1 2 3 ", "co 10 Deer(Clone) 1 2 4 ",
+       "line 19: the check of frame 2 does not match its detail lines (animals and walkers)"},
+      {"co 12 Tiger%202 -1 0 0.5 00000007", "co 12 Tiger%202 -1 0 0.5 00000008",
+       "the check of frame 2 does not match its detail lines (animals and walkers)"},
+      {"cs Currency 13", "cs Currency 14",
+       "the check of frame 4 does not match its detail lines (saved data)"},
+      {"cs Level 3", "cs Level 4", "the check of frame 2 does not match its detail lines (saved data)"},
+      {"cp Dart_Pool#9 0", "cp Dart_Pool#9 1",
+       "the check of frame 2 does not match its detail lines (pools)"},
+      {"ck 1.5", "ck 1.25", "the check of frame 2 does not match its detail lines (keeper)"},
+      {"cb 9007199254740992 0.1", "cb 9007199254740992 0.2",
+       "the check of frame 2 does not match its detail lines (balances)"},
   };
   for (const Damage& d : cases) {
     std::string text = good;
@@ -218,6 +236,34 @@ TEST(ReplayFile, ReadingAMissingOrCutFileSaysWhichAndWhy) {
   EXPECT_FALSE(ReadReplayFile(path, &out, &error));
   EXPECT_EQ(error.rfind(path + ": line ", 0), 0u) << error;
   EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}
+
+// /dev/zero would be read without end and a pipe without a writer would wait for ever: only a
+// regular file of a bounded size is read, and the refusal is at once.
+TEST(ReplayFile, OnlyABoundedRegularFileIsRead) {
+  ReplayRecording out;
+  std::string error;
+  const std::string fifo = ScratchPath("replay.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const std::string big = ScratchPath("big.wkreplay");
+  ASSERT_EQ(truncate(big.c_str(), 0), -1);  // not there yet
+  { std::ofstream(big) << "wildkeeper-replay 2\n"; }
+  ASSERT_EQ(truncate(big.c_str(), static_cast<off_t>(kReplayMaxFileBytes) + 1), 0);  // sparse
+  const std::vector<Case> cases = {
+      {"/dev/zero", "/dev/zero is not a regular file"},
+      {fifo, fifo + " is not a regular file"},
+      {ScratchPath("dir"), " is a directory"},
+      {big, " bytes, more than a replay may be"},
+  };
+  std::filesystem::create_directory(cases[2].path);
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ReadReplayFile(c.path, &out, &error)) << c.path;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.path << " gave: " << error;
+  }
 }
 
 TEST(ReplayRecorder, KeepsEveryFeedingCallAndPlaysItBackToTheSameInput) {
