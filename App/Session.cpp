@@ -491,8 +491,8 @@ int Session::FinishOutputs(int rc) {
     if (rc == 0) rc = kOutputFailed;
   }
   if (const int signal = StopSignal(); signal != 0) {
-    Log::Info("[t=%.1fs] stopped by %s; the store is closed with everything saved so far",
-              world_->time().time, SignalName(signal));
+    Log::Info("[t=%.1fs] stopped by %s after %llu frames", world_->time().time, SignalName(signal),
+              static_cast<unsigned long long>(framesStepped_));
     if (rc == 0) rc = 128 + signal;
   }
   return rc;

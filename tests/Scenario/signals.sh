@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGINT end a run cleanly whenever they come: during start-up, in play, while
+# saves are failing, in a replay. The summary is printed, the store is closed (its write-ahead
+# log merged and gone) and the exit status is 128 + the signal, or 3 when progress was lost.
+set -uo pipefail
+exe=$1; dir=$2
+rm -rf "$dir"; mkdir -p "$dir"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# run_signalled NAME SIGNAL DELAY WANT args...: the run gets SIGNAL after DELAY seconds.
+run_signalled() {
+  local name=$1 sig=$2 delay=$3 want=$4; shift 4
+  "$exe" "$@" > "$dir/$name.out" 2> "$dir/$name.err" &
+  local pid=$!
+  sleep "$delay"
+  kill -s "$sig" "$pid"
+  local rc=0
+  wait "$pid" || rc=$?
+  echo "$name: $sig after $delay s -> exit $rc; $(grep -ho 'stopped by .*' "$dir/$name".{out,err} | head -n 1)"
+  [ "$rc" -eq "$want" ] || { tail -n 5 "$dir/$name.err"; fail "$name: exit $rc, not $want"; }
+  grep -q '^{"seconds"' "$dir/$name.out" || fail "$name: no summary"
+  cat "$dir/$name".{out,err} | grep -q "stopped by SIG$sig" || fail "$name: the stop is not said"
+}
+
+store_closed() {  # the store reopens and its log was merged on close
+  [ ! -e "$1-wal" ] || fail "$1-wal left behind: the store was not closed"
+  "$exe" --headless --seconds 0.1 --save "$1" --analytics off > /dev/null 2>&1 || fail "$1 does not reopen"
+}
+
+# In play, at several moments from the first scene's load to the middle of the game.
+for delay in 0.05 0.2 0.6 1.5; do
+  run_signalled "term_$delay" TERM "$delay" 143 --headless --autoplay --seconds 100000 \
+    --save "$dir/term_$delay.db" --analytics off
+  store_closed "$dir/term_$delay.db"
+done
+run_signalled int INT 1 130 --headless --autoplay --seconds 100000 --save "$dir/int.db" --analytics off
+store_closed "$dir/int.db"
+# What was saved before the signal is kept: the summary's saved data is the file's.
+grep -q '"Currency"' "$dir/int.out" || fail "nothing saved in a second of play"
+
+# Saves failing (a full disk): still a clean end with the summary, and the lost progress is
+# what the exit status says.
+WK_REFUSE_SAVES_AFTER_COMMITS=20 run_signalled failing TERM 1 3 --headless --autoplay --seconds 100000 \
+  --save "$dir/failing.db" --analytics off
+grep -q '"save_failed"' "$dir/failing.out" || fail "the summary does not say saves failed"
+
+# A recorded run stopped by a signal still writes its recording, and it replays.
+run_signalled record TERM 1 143 --headless --autoplay --seconds 100000 --save "$dir/record.db" \
+  --analytics off --record "$dir/stopped.wkreplay"
+"$exe" --replay "$dir/stopped.wkreplay" > /dev/null 2>&1 || fail "the stopped recording does not replay"
+run_signalled replay TERM 0.3 143 --replay "$dir/stopped.wkreplay"
+echo ok
