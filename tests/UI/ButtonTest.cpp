@@ -33,6 +33,9 @@ struct PressCase {
   Vec2 down, up;
   int clicks;
 };
+void PrintTo(const PressCase& c, std::ostream* os) {  // by name, not as the case's bytes
+  *os << c.name;
+}
 
 class ButtonPress : public ::testing::TestWithParam<PressCase> {};
 
@@ -59,14 +62,14 @@ TEST_P(ButtonPress, ReachesTheNamedOperationOnlyForAClickInside) {
   EXPECT_FALSE(button->isPressed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonPress,
-    ::testing::Values(PressCase{"TouchInside", false, {150, 100}, {160, 110}, 1},
-                      PressCase{"MouseInside", true, {60, 60}, {240, 140}, 1},
-                      PressCase{"DraggedOff", false, {150, 100}, {400, 600}, 0},
-                      PressCase{"StartedOutside", false, {400, 600}, {150, 100}, 0},
-                      PressCase{"JustOutsideTheCorner", false, {252, 152}, {252, 152}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonPress,
+                         ::testing::Values(PressCase{"TouchInside", false, {150, 100}, {160, 110}, 1},
+                                           PressCase{"MouseInside", true, {60, 60}, {240, 140}, 1},
+                                           PressCase{"DraggedOff", false, {150, 100}, {400, 600}, 0},
+                                           PressCase{"StartedOutside", false, {400, 600}, {150, 100}, 0},
+                                           PressCase{
+                                               "JustOutsideTheCorner", false, {252, 152}, {252, 152}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonTest, TapWithinOneFrameClicks) {
   Input::ReleaseAll();
@@ -85,4 +88,6 @@ TEST(ButtonTest, TapWithinOneFrameClicks) {
 
 }  // namespace
 
-WK_REGISTER(Click_Probe, Component) { t.Operation("Pressed", &Click_Probe::Pressed); }
+WK_REGISTER(Click_Probe, Component) {
+  t.Operation("Pressed", &Click_Probe::Pressed);
+}

@@ -16,6 +16,11 @@ struct FillCase {
   float amount;
   std::vector<Vec2> filled, empty;  // pixels, bottom-left origin, on a 100 x 100 image
 };
+// Printed by its name: the default would print the case's bytes, addresses included, into
+// every test name.
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FillAmount : public ::testing::TestWithParam<FillCase> {};
 
@@ -40,20 +45,48 @@ TEST_P(FillAmount, ClipsTheImage) {
   const Frame f = RenderUi(100, 100);
   ASSERT_EQ(f.rgba.size(), 100u * 100u * 4u);
   for (const Vec2& p : c.filled)
-    EXPECT_GT(f.At(static_cast<int>(p.x), static_cast<int>(p.y))[3], 250) << "expected image at " << p.x << "," << p.y;
+    EXPECT_GT(f.At(static_cast<int>(p.x), static_cast<int>(p.y))[3], 250)
+        << "expected image at " << p.x << "," << p.y;
   for (const Vec2& p : c.empty)
-    EXPECT_LT(f.At(static_cast<int>(p.x), static_cast<int>(p.y))[3], 5) << "expected nothing at " << p.x << "," << p.y;
+    EXPECT_LT(f.At(static_cast<int>(p.x), static_cast<int>(p.y))[3], 5)
+        << "expected nothing at " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillAmount,
     ::testing::Values(
-        FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, 0.25f, {{2, 50}, {22, 90}}, {{28, 50}, {90, 10}}},
-        FillCase{"HorizontalFromRight", FillMethod::Horizontal, 1, 0.25f, {{97, 50}, {78, 10}}, {{72, 50}, {10, 50}}},
-        FillCase{"VerticalFromBottom", FillMethod::Vertical, 0, 0.6f, {{50, 2}, {50, 57}}, {{50, 63}, {10, 95}}},
-        FillCase{"RadialQuarterFromTop", FillMethod::Radial360, 2, 0.25f, {{75, 75}, {55, 95}}, {{25, 75}, {75, 25}, {25, 25}}},
-        FillCase{"RadialHalfFromBottom", FillMethod::Radial360, 0, 0.5f, {{25, 50}, {10, 90}, {10, 10}}, {{75, 50}, {90, 90}}},
-        FillCase{"RadialAlmostFull", FillMethod::Radial360, 2, 0.95f, {{25, 75}, {75, 25}, {25, 25}, {80, 80}, {55, 97}}, {{45, 97}}},
+        FillCase{"HorizontalFromLeft",
+                 FillMethod::Horizontal,
+                 0,
+                 0.25f,
+                 {{2, 50}, {22, 90}},
+                 {{28, 50}, {90, 10}}},
+        FillCase{"HorizontalFromRight",
+                 FillMethod::Horizontal,
+                 1,
+                 0.25f,
+                 {{97, 50}, {78, 10}},
+                 {{72, 50}, {10, 50}}},
+        FillCase{
+            "VerticalFromBottom", FillMethod::Vertical, 0, 0.6f, {{50, 2}, {50, 57}}, {{50, 63}, {10, 95}}},
+        FillCase{"RadialQuarterFromTop",
+                 FillMethod::Radial360,
+                 2,
+                 0.25f,
+                 {{75, 75}, {55, 95}},
+                 {{25, 75}, {75, 25}, {25, 25}}},
+        FillCase{"RadialHalfFromBottom",
+                 FillMethod::Radial360,
+                 0,
+                 0.5f,
+                 {{25, 50}, {10, 90}, {10, 10}},
+                 {{75, 50}, {90, 90}}},
+        FillCase{"RadialAlmostFull",
+                 FillMethod::Radial360,
+                 2,
+                 0.95f,
+                 {{25, 75}, {75, 25}, {25, 25}, {80, 80}, {55, 97}},
+                 {{45, 97}}},
         FillCase{"Empty", FillMethod::Horizontal, 0, 0.0f, {}, {{1, 1}, {50, 50}, {99, 99}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
