@@ -10,6 +10,9 @@ namespace {
 struct ScreenCase {
   int w, h;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h;
+}
 
 class CornerLayout : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -50,8 +53,13 @@ TEST_P(CornerLayout, TopRightBadgeKeepsItsMarginsInCanvasUnits) {
   EXPECT_NEAR(f.height, 2 * 80 * s, 1e-3f);
 }
 
+// Named by the screen, "540x960", in the test names.
 INSTANTIATE_TEST_SUITE_P(Screens, CornerLayout,
-                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1200, 800}, ScreenCase{1080, 2400}));
+                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1200, 800},
+                                           ScreenCase{1080, 2400}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST(LayoutTest, ScreenPointMapsBackIntoTheElement) {
   Input::SetScreenSize(720, 1280);
