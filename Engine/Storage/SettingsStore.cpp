@@ -65,6 +65,90 @@ int WaitBriefly(void*, int attempt) {
   return 1;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether a new file can be made in `dir` (a file made and removed again: access() would say
+// yes to root on a read-only mount); errno says why not.
+bool DirectoryTakesFiles(const std::string& dir) {
+  std::string probe = dir + "/.wildkeeper-XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+// The path itself cannot be a store: a directory, or a file in a directory that is not there.
+void RefuseUnusablePath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode))
+      throw StoreError("the settings store path " + path +
+                       " is a directory; pass the path of a file (for example " + path + "/settings.db)");
+    return;
+  }
+  const std::string dir = DirectoryOf(path);
+  if (::stat(dir.c_str(), &st) != 0)
+    throw StoreError("cannot create the settings store " + path + ": its directory " + dir +
+                     " does not exist (" + std::strerror(errno) + ")");
+  if (!S_ISDIR(st.st_mode))
+    throw StoreError("cannot create the settings store " + path + ": " + dir + " is not a directory");
+}
+
+// Why a store file could not be opened or created (errno `err` of the attempt).
+std::string CannotOpen(const std::string& path, int err) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return "cannot open the settings store " + path + " (" + std::strerror(err) + ")";
+  const std::string dir = DirectoryOf(path);
+  if (err == EACCES || err == EPERM || err == EROFS)
+    return "cannot create the settings store " + path + ": the directory " + dir + " is read-only (" +
+           std::strerror(err) + "). Make it writable or pass another --save PATH.";
+  return "cannot create the settings store " + path + " in " + dir + " (" + std::strerror(err) + ")";
+}
+
+// A store keeps its write-ahead log and its shared-memory index beside the file: an existing
+// store in a directory that takes no new files cannot be opened, and the reason is the
+// directory, not the file.
+std::string ReadOnlyDirectoryProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat((path + "-wal").c_str(), &st) == 0 && ::stat((path + "-shm").c_str(), &st) == 0) return "";
+  const std::string dir = DirectoryOf(path);
+  if (DirectoryTakesFiles(dir)) return "";
+  return "the settings store " + path + " cannot be opened: its directory " + dir + " is read-only (" +
+         std::strerror(errno) + "), and the store needs to create " + path + "-wal and " + path +
+         "-shm beside it. Make the directory writable or pass another --save PATH.";
+}
+
+// A write-ahead log without its database holds progress that cannot be read back without the
+// file it belongs to; SQLite would drop it without a word when the new file is made. It is
+// kept aside and the loss is said.
+void KeepOrphanedLogAside(const std::string& path) {
+  struct stat db {
+  }, wal{};
+  const bool noDatabase =
+      ::stat(path.c_str(), &db) != 0 ? errno == ENOENT : S_ISREG(db.st_mode) && db.st_size == 0;
+  const std::string log = path + "-wal";
+  if (!noDatabase || ::stat(log.c_str(), &wal) != 0 || !S_ISREG(wal.st_mode) || wal.st_size == 0) return;
+  const std::string kept = log + ".orphaned";
+  if (::rename(log.c_str(), kept.c_str()) == 0)
+    Log::Error(
+        "settings store %s: the database file is missing but its write-ahead log is there (%lld bytes); "
+        "the progress it held is lost, as a log cannot be read without its database. The log is kept as "
+        "%s; the game starts from a new store.",
+        path.c_str(), static_cast<long long>(wal.st_size), kept.c_str());
+  else
+    Log::Error(
+        "settings store %s: the database file is missing but its write-ahead log is there (%lld bytes); "
+        "the progress it held is lost, as a log cannot be read without its database, and the log could "
+        "not be kept aside (%s).",
+        path.c_str(), static_cast<long long>(wal.st_size), std::strerror(errno));
+}
+
 std::string Unreadable(const std::string& path, const std::string& why) {
   return "the settings store " + path + " cannot be read (" + why +
          "); it is left untouched. Move it aside or pass another --save PATH.";
@@ -130,9 +214,14 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
 SettingsStore::SettingsStore(const std::string& path) : path_(path), revision_(NextRevision()) {
   // One game per store: a second process writing the same file would overwrite the first
   // one's progress with its own, so it is refused before it reads anything.
+  RefuseUnusablePath(path);
+  KeepOrphanedLogAside(path);
   lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lockFd_ < 0) lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (lockFd_ < 0) throw StoreError("cannot open the settings store " + path + ": " + std::strerror(errno));
+  if (lockFd_ < 0) {
+    const int err = errno;
+    lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file still plays
+    if (lockFd_ < 0) throw StoreError(CannotOpen(path, err));
+  }
   if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     const int e = errno;
     ::close(lockFd_);
@@ -161,7 +250,12 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path), revision_(N
   int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(probe);
   sqlite3_finalize(probe);
-  if (rc != SQLITE_ROW) fail(Unreadable(path, sqlite3_errmsg(db_)));
+  if (rc != SQLITE_ROW) {
+    const int code = sqlite3_errcode(db_) & 0xff;
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)
+      if (const std::string problem = ReadOnlyDirectoryProblem(path); !problem.empty()) fail(problem);
+    fail(Unreadable(path, sqlite3_errmsg(db_)));
+  }
   if (const std::string problem = CheckWhole(db_); !problem.empty())
     fail(Unreadable(path, "damaged: " + problem));
   try {

@@ -11,9 +11,12 @@
 #include <csignal>
 #include <thread>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "Engine/Core/Log.h"
 #include "Engine/Storage/JsonRecord.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "TestUtil.h"
@@ -58,6 +61,106 @@ TEST(SettingsStoreTest, FileThatIsNotADatabaseIsReportedAndLeftUntouched) {
 
 TEST(SettingsStoreTest, UnopenablePathIsReported) {
   EXPECT_THROW(SettingsStore("/nonexistent-dir/for/sure/store.db"), StoreError);
+}
+
+namespace {
+// The message of opening `path` as a user without root's rights (a read-only directory is not
+// read-only to root); "skip" where no such user can be had.
+std::string OpenMessageWithoutRoot(const std::string& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return "skip";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    std::string message = "opened";
+    try {
+      SettingsStore s(path);
+    } catch (const StoreError& e) {
+      message = e.what();
+    }
+    if (write(fds[1], message.data(), message.size()) < 0) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string message;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 77 ? "skip" : message;
+}
+}  // namespace
+
+// Each refusal names the path and what is wrong with it, not SQLite's "unable to open database
+// file" or a "No such file" for a file that was to be made.
+TEST(SettingsStoreTest, AStoreThatCannotBeOpenedSaysWhatIsWrongWithWhichPath) {
+  char tmpl[] = "/tmp/wk-store-XXXXXX";  // reachable by the unprivileged child
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  chmod(root.c_str(), 0755);
+  const std::string ro = root + "/ro", roFull = root + "/ro-with-store";
+  mkdir(ro.c_str(), 0755);
+  mkdir(roFull.c_str(), 0755);
+  {
+    SettingsStore made(roFull + "/s.db");  // closed: no -wal or -shm is left beside it
+    made.SetInt("Level", 3);
+  }
+  chmod((roFull + "/s.db").c_str(), 0666);
+  chmod(ro.c_str(), 0555);
+  chmod(roFull.c_str(), 0555);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {root, "the settings store path " + root + " is a directory"},
+      {root + "/missing/s.db", "cannot create the settings store " + root + "/missing/s.db: its directory " +
+                                   root + "/missing does not exist"},
+      {ro + "/s.db",
+       "cannot create the settings store " + ro + "/s.db: the directory " + ro + " is read-only"},
+      {roFull + "/s.db", "the settings store " + roFull + "/s.db cannot be opened: its directory " + roFull +
+                             " is read-only (Permission denied), and the store needs to create " + roFull +
+                             "/s.db-wal"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = OpenMessageWithoutRoot(c.path);
+    if (message == "skip") GTEST_SKIP() << "no unprivileged user to open the stores as";
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.path << " gave: " << message;
+  }
+  chmod(ro.c_str(), 0755);
+  chmod(roFull.c_str(), 0755);
+  std::filesystem::remove_all(root);
+}
+
+// SQLite drops a log whose database is gone without a word; the player must hear that the
+// progress in it is lost, and the log is kept.
+TEST(SettingsStoreTest, ALogWithoutItsDatabaseIsKeptAsideAndItsLossSaid) {
+  const std::string path = ScratchPath("gone.db");
+  const std::string log(4096, 'w');
+  std::ofstream(path + "-wal", std::ios::binary) << log;
+  std::vector<std::string> lines;
+  Log::SetSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+  {
+    SettingsStore s(path);
+    EXPECT_TRUE(s.SavedEntries().empty());
+  }
+  Log::SetSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("settings store " + path +
+                          ": the database file is missing but its write-ahead log is "
+                          "there (4096 bytes); the progress it held is lost"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(ReadFileBytes(path + "-wal.orphaned"), log);
+
+  // A store with its database says nothing of its log.
+  lines.clear();
+  Log::SetSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+  { SettingsStore again(path); }
+  Log::SetSink(nullptr);
+  EXPECT_TRUE(lines.empty());
 }
 
 // A child process writes, then is killed at `killAt`; the parent reads what reached the file.
