@@ -94,7 +94,13 @@ const char* UsageText() {
          "                      temporary one unless --save names a new file); exit 4 when it differs\n"
          "  --log FILE          write one JSON line per game second: balances, animals, cages,\n"
          "                      level, open locks and what was bought (for the balance report)\n"
-         "  --help              this text\n";
+         "  --help              this text\n"
+         "Each option is given once. Exit status: 0 the run ended as asked; 1 a window could not be\n"
+         "opened or an output (--screenshot, --record, --log, the summary) could not be written whole;\n"
+         "2 a bad command line, content or replay file, or outputs that would overwrite the store or\n"
+         "each other; 3 the store cannot be opened or progress could not be saved; 4 a replay differs\n"
+         "from its recording; 130 or 143 stopped by SIGINT or SIGTERM (the run still ends cleanly: the\n"
+         "summary is printed, the recording written, the store closed).\n";
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::string* error) {

@@ -1,12 +1,14 @@
 // Session: start-up, frame stepping and the headless run.
 #include "App/Session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "App/Autoplay.h"
@@ -62,6 +64,21 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// The screenshot of a run without a display that asked for none: a new file each run in out/,
+// so that one run never overwrites the picture of another.
+std::string FreshScreenshotPath(bool navDebug) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = std::string("out/wildkeeper-") + stamp + (navDebug ? "-navdebug" : "");
+  std::string path = base + ".png";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".png";
+  return path;
 }
 
 // A screenshot that cannot be written ends a run as it does in a window (1), apart from a replay
@@ -217,16 +234,25 @@ int Session::Start() {
   });
   if (!options_.headless && !HasDisplay()) {
     // No display to open a window on: play a minute headless with the bot and leave a
-    // screenshot and the summary, so a first run still shows what the game does.
+    // screenshot and the summary, so a first run still shows what the game does. A run that
+    // asked for a screenshot ends with it; the bot plays only where there is a game to play.
     fallback_ = true;
     options_.headless = true;
-    options_.autoplay = true;
-    if (options_.seconds < 0) options_.seconds = 60;
+    const bool game = options_.scene == "Loading" || options_.scene == "GamePlay";
+    options_.autoplay = options_.autoplay || game;
+    if (options_.seconds < 0)
+      options_.seconds = options_.screenshotPath.empty()
+                             ? 60.0f
+                             : std::max(options_.screenshotAt, static_cast<float>(kMinRunSeconds));
     if (options_.screenshotPath.empty()) {
-      options_.screenshotPath = "out/wildkeeper.png";
+      options_.screenshotPath = FreshScreenshotPath(options_.navDebug);
       options_.screenshotAt = options_.seconds;
     }
-    Log::Info("no display found: playing %.0f s headless with the autoplay bot", options_.seconds);
+    if (options_.autoplay)
+      Log::Info("no display found: playing %g s headless with the autoplay bot", options_.seconds);
+    else
+      Log::Info("no display found: running the scene %s headless for %g s", options_.scene.c_str(),
+                options_.seconds);
   }
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*world_);
   if (!options_.logPath.empty()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Window.h"
 #include "Engine/Animation/AnimationSystem.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Animation/AnimatorController.h"
@@ -18,19 +19,32 @@
 #include "Engine/Render/Light.h"
 #include "Engine/Render/Model.h"
 #include "Engine/Render/ModelRenderer.h"
-#include "App/Window.h"
 
 namespace {
 
 constexpr int kCharacters = 100;
 
 GameObject* Biped(World& world, int index) {
-  static const std::vector<std::pair<const char*, const char*>> plan = {
-      {"Root", ""},           {"Hips", "Root"},          {"Spine", "Hips"},        {"Chest", "Spine"},
-      {"Neck", "Chest"},      {"Head", "Neck"},          {"Arm_L", "Chest"},       {"Forearm_L", "Arm_L"},
-      {"Hand_L", "Forearm_L"}, {"Arm_R", "Chest"},       {"Forearm_R", "Arm_R"},   {"Hand_R", "Forearm_R"},
-      {"Tool_Mount", "Hand_R"}, {"Backpack_Mount", "Chest"}, {"Leg_L", "Hips"},    {"Shin_L", "Leg_L"},
-      {"Foot_L", "Shin_L"},   {"Leg_R", "Hips"},         {"Shin_R", "Leg_R"},      {"Foot_R", "Shin_R"}};
+  static const std::vector<std::pair<const char*, const char*>> plan = {{"Root", ""},
+                                                                        {"Hips", "Root"},
+                                                                        {"Spine", "Hips"},
+                                                                        {"Chest", "Spine"},
+                                                                        {"Neck", "Chest"},
+                                                                        {"Head", "Neck"},
+                                                                        {"Arm_L", "Chest"},
+                                                                        {"Forearm_L", "Arm_L"},
+                                                                        {"Hand_L", "Forearm_L"},
+                                                                        {"Arm_R", "Chest"},
+                                                                        {"Forearm_R", "Arm_R"},
+                                                                        {"Hand_R", "Forearm_R"},
+                                                                        {"Tool_Mount", "Hand_R"},
+                                                                        {"Backpack_Mount", "Chest"},
+                                                                        {"Leg_L", "Hips"},
+                                                                        {"Shin_L", "Leg_L"},
+                                                                        {"Foot_L", "Shin_L"},
+                                                                        {"Leg_R", "Hips"},
+                                                                        {"Shin_R", "Leg_R"},
+                                                                        {"Foot_R", "Shin_R"}};
   GameObject* model = world.CreateObject("Keeper" + std::to_string(index));
   std::map<std::string, Transform*> made;
   for (const auto& [name, parent] : plan)
@@ -87,6 +101,7 @@ BENCHMARK(BM_Frame100Animated);
 // With --strip DIR: renders frames of the keeper walking, the keeper chopping and a deer
 // running into DIR/<name>_<n>.png, to look at the motions.
 int Strip(const std::string& dir) {
+  constexpr int kStripFrames = 6;
   struct Shot {
     const char* name;
     const char* model;
@@ -110,19 +125,26 @@ int Strip(const std::string& dir) {
     sun->transform()->SetEulerAngles(Vec3(50, -30, 0));
     sun->AddComponent<Light>();
     GameObject* actor = world.CreateUnbuilt(shot.model);
-    actor->AddComponent<ModelRenderer>()->model = db.Load<Model>(std::string("Models/") + shot.model + ".model.json");
+    actor->AddComponent<ModelRenderer>()->model =
+        db.Load<Model>(std::string("Models/") + shot.model + ".model.json");
     auto* animator = actor->AddComponent<Animator>();
-    animator->controller = db.Load<AnimatorController>(std::string("Controllers/") + shot.controller + ".controller.json");
+    animator->controller =
+        db.Load<AnimatorController>(std::string("Controllers/") + shot.controller + ".controller.json");
     world.FinishBuild(actor);
     world.Step(1.0f / 60);
     animator->SetFloat(shot.param, shot.value);
     if (std::string(shot.param) == "Walkable") animator->SetTrigger("Shift");
     for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
-    for (int f = 0; f < 6; ++f) {
+    for (int f = 0; f < kStripFrames; ++f) {
       const std::string path = dir + "/" + shot.name + "_" + std::to_string(f) + ".png";
-      if (!RenderToPng(world, 360, 360, path)) return 1;
+      if (!RenderToPng(world, 360, 360, path)) {
+        std::fprintf(stderr, "bench_anim: cannot write %s\n", path.c_str());
+        return 1;
+      }
       for (int i = 0; i < 6; ++i) world.Step(1.0f / 60);  // 0.1 s between frames
     }
+    std::printf("%s: %d frames, 0.1 s apart, in %s/%s_0.png to _%d.png\n", shot.name, kStripFrames,
+                dir.c_str(), shot.name, kStripFrames - 1);
   }
   return 0;
 }
