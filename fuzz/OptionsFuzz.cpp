@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(error.empty(), "a message without an error");
   if (r == ParseResult::kHelp) return 0;
-  Check(o.seconds == -1.0f || (o.seconds > 0 && o.seconds <= kMaxRunSeconds), "--seconds out of range");
+  Check(o.seconds == -1.0f || (o.seconds >= static_cast<float>(kMinRunSeconds) && o.seconds <= kMaxRunSeconds),
+        "--seconds out of range");
   Check(std::isfinite(o.screenshotAt) && o.screenshotAt >= 0, "--at out of range");
   Check(o.seconds < 0 || o.screenshotAt <= o.seconds + 1e-3f, "--at past --seconds");
   Check(o.speed >= static_cast<float>(kMinSpeed) && o.speed <= static_cast<float>(kMaxSpeed),
@@ -51,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(o.width >= 1 && o.width <= kMaxScreenSide && o.height >= 1 && o.height <= kMaxScreenSide,
         "--size out of range");
   Check(!o.scene.empty(), "an empty scene name");
+  // Each option at most once (a value never starts with "--"): with two, one would be dropped
+  // without a word.
+  for (size_t i = 1; i < args.size(); ++i)
+    for (size_t j = i + 1; j < args.size(); ++j)
+      Check(args[i].rfind("--", 0) != 0 || args[i] != args[j], "an option given twice");
   // Empty paths mean "the default"; an empty value given on the line must have been refused.
   for (size_t i = 1; i + 1 < args.size(); ++i) {
     const std::string& a = args[i];
