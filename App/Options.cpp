@@ -239,6 +239,13 @@ ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::
 }
 
 bool CheckScreenshotPath(const std::string& path, std::string* error) {
+  // The picture is written in the middle of the run: a pipe that nobody reads would stop the
+  // game there for good.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    *error = "--screenshot: " + path + " is a pipe; a screenshot is written to a file";
+    return false;
+  }
   return CheckOutputPath("--screenshot", path, error);
 }
 

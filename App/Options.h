@@ -49,9 +49,10 @@ enum class ParseResult { kRun, kHelp, kError };
 ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* options, std::string* error);
 
 // The screenshot file can be written: its directory exists or is created now, and a file can
-// be made in it; the path is not a directory. False with the reason in `error`.
+// be made in it; the path is not a directory nor a pipe. False with the reason in `error`.
 bool CheckScreenshotPath(const std::string& path, std::string* error);
-// The same check for the output file of any option ("--record").
+// The same check for the output file of any option ("--record"); a pipe or a character device
+// passes (the output is written through to it).
 bool CheckOutputPath(const std::string& option, const std::string& path, std::string* error);
 
 // The path of the analytics file for the --analytics value and the store path: empty for

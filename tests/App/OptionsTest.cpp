@@ -200,6 +200,14 @@ TEST(Options, ScreenshotPathIsCheckedBeforeTheRun) {
       {dir + "/deep", "--screenshot: " + dir + "/deep is a directory"},
       {"/proc/wildkeeper-shot.png", "--screenshot: cannot write in the directory /proc"},
   };
+  // A pipe takes a recording or a log (it is written through) but not a screenshot, which would
+  // wait mid-run for a reader; a socket is neither.
+  const std::string fifo = dir + "/out.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(CheckOutputPath("--record", fifo, &error)) << error;
+  EXPECT_TRUE(CheckOutputPath("--log", "/dev/null", &error)) << error;
+  EXPECT_FALSE(CheckScreenshotPath(fifo, &error));
+  EXPECT_NE(error.find("--screenshot: " + fifo + " is a pipe"), std::string::npos) << error;
   for (const Case& c : bad) {
     error.clear();
     EXPECT_FALSE(CheckScreenshotPath(c.path, &error)) << c.path;

@@ -92,6 +92,10 @@ expect 1 "--log: cannot write /dev/full (No space left on device)" \
   --headless --seconds 2 --save "$dir/dev.db" --analytics off --log /dev/full
 expect 0 "recorded 60 frames" --headless --seconds 1 --save "$dir/dev.db" --analytics off --record /dev/null --log /dev/null
 [ -c /dev/null ] || { echo "FAIL: /dev/null is no longer a device"; exit 1; }
+# A summary that cannot reach the standard output is a failed output too.
+rc=0; err=$("$exe" --headless --seconds 1 --save "$dir/dev.db" --analytics off 2>&1 > /dev/full) || rc=$?
+[ $rc -eq 1 ] && grep -qF "the summary could not be written to the standard output (No space left on device)" <<<"$err" \
+  || { echo "FAIL: a lost summary gave exit $rc: $err"; exit 1; }
 mkfifo "$dir/log.pipe"
 expect 2 "--log: cannot write $dir/log.pipe (no process reads the pipe)" \
   --headless --seconds 1 --save "$dir/dev.db" --analytics off --log "$dir/log.pipe"
