@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(error.empty(), "a message without an error");
   if (r == ParseResult::kHelp) return 0;
-  Check(o.seconds == -1.0f || (o.seconds >= static_cast<float>(kMinRunSeconds) && o.seconds <= kMaxRunSeconds),
-        "--seconds out of range");
+  Check(
+      o.seconds == -1.0f || (o.seconds >= static_cast<float>(kMinRunSeconds) && o.seconds <= kMaxRunSeconds),
+      "--seconds out of range");
   Check(std::isfinite(o.screenshotAt) && o.screenshotAt >= 0, "--at out of range");
   Check(o.seconds < 0 || o.screenshotAt <= o.seconds + 1e-3f, "--at past --seconds");
   Check(o.speed >= static_cast<float>(kMinSpeed) && o.speed <= static_cast<float>(kMaxSpeed),
