@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,8 +73,10 @@ struct ReplayObject {
   std::string name;
   Vec3 position{0, 0, 0};  // to the millimetre, for the message; the hash holds the exact transform
   uint32_t transformHash = 0;
+  // Bit for bit (0 and -0 differ), as the check's hash sees them.
   bool operator==(const ReplayObject& o) const {
-    return id == o.id && name == o.name && position == o.position && transformHash == o.transformHash;
+    return id == o.id && name == o.name && std::memcmp(&position, &o.position, sizeof position) == 0 &&
+           transformHash == o.transformHash;
   }
 };
 
