@@ -82,13 +82,17 @@ bool DirectoryTakesFiles(const std::string& dir) {
   return true;
 }
 
-// The path itself cannot be a store: a directory, or a file in a directory that is not there.
+// The path itself cannot be a store: a directory, a pipe or a device, or a file in a directory
+// that is not there.
 void RefuseUnusablePath(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode))
       throw StoreError("the settings store path " + path +
                        " is a directory; pass the path of a file (for example " + path + "/settings.db)");
+    if (!S_ISREG(st.st_mode))
+      throw StoreError("the settings store path " + path +
+                       " is not a regular file (a pipe or a device); pass the path of a file");
     return;
   }
   const std::string dir = DirectoryOf(path);

@@ -108,6 +108,7 @@ TEST(SettingsStoreTest, AStoreThatCannotBeOpenedSaysWhatIsWrongWithWhichPath) {
     made.SetInt("Level", 3);
   }
   chmod((roFull + "/s.db").c_str(), 0666);
+  ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0666), 0);
   chmod(ro.c_str(), 0555);
   chmod(roFull.c_str(), 0555);
   struct Case {
@@ -116,6 +117,9 @@ TEST(SettingsStoreTest, AStoreThatCannotBeOpenedSaysWhatIsWrongWithWhichPath) {
   };
   const std::vector<Case> cases = {
       {root, "the settings store path " + root + " is a directory"},
+      {root + "/pipe",
+       "the settings store path " + root + "/pipe is not a regular file (a pipe or a device)"},
+      {"/dev/null", "the settings store path /dev/null is not a regular file"},
       {root + "/missing/s.db", "cannot create the settings store " + root + "/missing/s.db: its directory " +
                                    root + "/missing does not exist"},
       {ro + "/s.db",
