@@ -122,6 +122,9 @@ class GameData {
   // Largest balance that is stored and read: 2^53, the last whole number a double counts to
   // in ones. A larger stored balance is damaged data; a larger sum is stored as this.
   static constexpr double MaxBalance = 9007199254740992.0;
+  // Most points one lock may reward and one level may need (authored data is refused past it):
+  // the saved points of a level stay below twice this, far from an int's range.
+  static constexpr int MaxPoints = 1000000;
   // The key of upgrade `id` of container `EnvId`.
   static std::string UpgradeKey(int EnvId, int id);
   // Reports damaged saved data under `key`: one warning naming it, the value set aside once.

@@ -2,7 +2,10 @@
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
+#include "Engine/Reflect/Content.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
@@ -14,9 +17,26 @@ WK_REGISTER(Looked_Data_Inspector, void) {
 
 WK_REGISTER(Locked_Data_ScriptableObject, ScriptableObject) {
   t.Field("_Id", &Locked_Data_ScriptableObject::_Id);
-  t.Field("Pub_XP_Reward", &Locked_Data_ScriptableObject::Pub_XP_Reward).Min(0);
+  t.Field("Pub_XP_Reward", &Locked_Data_ScriptableObject::Pub_XP_Reward).Range(0, GameData::MaxPoints);
   t.Field("Pub_Data", &Locked_Data_ScriptableObject::Pub_Data);
 }
+
+namespace {
+// Two locks with one id would share one saved record: paying one would pay the other.
+[[maybe_unused]] const bool kLockIdsChecked = [] {
+  AssetDatabase::RegisterContentCheck([](const AssetDatabase& db) {
+    std::map<int, std::string> owner;
+    db.ForEach<Locked_Data_ScriptableObject>([&](const Locked_Data_ScriptableObject& lock) {
+      auto [it, fresh] = owner.emplace(lock._Id, lock.assetPath());
+      if (!fresh)
+        throw ContentError(lock.assetPath() + ": field '_Id': " + std::to_string(lock._Id) +
+                           " is also the id of " + it->second + "; both would save under " +
+                           GameData::LockedData.Key(lock._Id));
+    });
+  });
+  return true;
+}();
+}  // namespace
 
 void Locked_Data_ScriptableObject::Initialiation() {
   SettingsStore::Batch batch(SettingsStore::Current());
