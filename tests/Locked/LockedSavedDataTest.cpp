@@ -1,5 +1,7 @@
 // What a lock saves and restores when a run is cut short or its record is damaged: never
 // granting what was not paid, never taking back what was.
+#include <climits>
+
 #include "Locked/LockFixture.h"
 
 // A payment and the lock's record, and the reward of the payment that opens the lock, reach
@@ -80,4 +82,18 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
     EXPECT_EQ(GameData::Get_Xp(), c.xpAfterVisit) << "rewarded twice";
     TearDown();
   }
+}
+
+// The reward and the progression count add to saved values without wrapping past an int.
+TEST_F(LockTest, RewardOnTopOfTheLargestSavedPointsDoesNotWrap) {
+  store_->SetInt("Xp", INT_MAX - 3);
+  store_->SetInt("Progression", INT_MAX);
+  GameData::Set_Wood(50);
+  Locked_Handler* lock = BuildLock(MakeData(9, {{&wood, 40}}, 6));
+  lock->_SendProgressionEvent = true;
+  Enter();
+  Stand(kLandingFrames + 5);
+  ASSERT_FALSE(lockObj->activeSelf());
+  EXPECT_EQ(GameData::Get_Xp(), INT_MAX);
+  EXPECT_EQ(GameData::Get_Progression(), INT_MAX);
 }
