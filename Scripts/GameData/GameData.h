@@ -67,10 +67,13 @@ class Locked_Handler_GameData {
   std::string Key(int Id) const { return Locked_Status + std::to_string(Id); }
 
   // A second, independent note that lock `Id` was bought open ("Locked_Opened<Id>" = 1),
-  // written with the opening: a damaged record of an opened lock never locks it again.
+  // written with the opening: a damaged record of an opened lock never locks it again. The
+  // record decides whenever it can be read; a note it contradicts is set back to 0.
   std::string Locked_Opened = "Locked_Opened";
   bool Get_Opened(int Id) const;
   void Set_Opened(int Id) const;
+  void Clear_Opened(int Id) const;
+  std::string OpenedKey(int Id) const { return Locked_Opened + std::to_string(Id); }
 };
 
 class GameData {

@@ -34,7 +34,7 @@ TEST_F(LockTest, EachPaymentIsOneCommitWithItsRecordAndReward) {
 TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
   struct Case {
     const char* name;
-    std::string record;     // stored under Locked_Status9 before the lock starts
+    const char* record;     // stored under Locked_Status9 before the lock starts (null: none)
     bool openedNote;        // Locked_Opened9 was written with an earlier opening
     bool openAtStart;       // restored open, silently
     bool opensOnVisit;      // bought open on the first standing visit
@@ -46,11 +46,18 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
        R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":30.0}],"Locked":false})", false, false, true, 6, 20},
       {"more owed than the price", R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":1e9}],"Locked":true})",
        false, false, true, 6, 10},
+      // Paying the last price marks the record open in the same commit: nothing was paid here.
       {"nothing owed but still locked",
-       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":0.0}],"Locked":true})", false, false, true, 6, 50},
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":0.0}],"Locked":true})", false, false, true, 6, 10},
       {"opened lock, record torn", R"({"_Array":[{"_CurrencyId":2,"_Remai)", true, true, false, 0, 50},
-      {"opened lock, record re-locked",
-       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":40.0}],"Locked":true})", true, true, false, 0, 50},
+      // A readable record decides: an opened note it contradicts (inserted) opens nothing.
+      {"locked record, opened note", R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":40.0}],"Locked":true})",
+       true, false, true, 6, 10},
+      {"part-paid record, opened note",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":15.0}],"Locked":true})", true, false, true, 6, 35},
+      {"opened note without any record", nullptr, true, false, true, 6, 10},
+      {"open record still owing, opened note",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":30.0}],"Locked":false})", true, true, false, 0, 50},
       {"unopened lock, record torn", "garbage", false, false, true, 6, 10},
       // Open with its prices missing: nothing says they were paid, so they are owed in full.
       {"open with no prices", R"({"_Array":[],"Locked":false})", false, false, true, 6, 10},
@@ -60,7 +67,8 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    store_->SetString("Locked_Status9", c.record);
+    warnings.clear();
+    if (c.record) store_->SetString("Locked_Status9", c.record);
     if (c.openedNote) store_->SetInt("Locked_Opened9", 1);
     GameData::Set_Wood(50);
     OpenStore();  // the next launch
@@ -71,7 +79,11 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
     EXPECT_EQ(content->activeSelf(), c.openAtStart || c.opensOnVisit);
     EXPECT_EQ(GameData::Get_Xp(), c.xpAfterVisit);
     EXPECT_EQ(GameData::Get_Wood(), c.woodAfterVisit);
-    EXPECT_EQ(store_->damagedCount(), c.name == std::string("nothing owed but still locked") ? 0 : 1);
+    EXPECT_EQ(store_->damagedCount(), 1) << "one warning, naming the key it mends";
+    // The note is what is wrong wherever the lock stays shut in spite of it.
+    const std::string blamed = c.openedNote && !c.openAtStart ? "'Locked_Opened9'" : "'Locked_Status9'";
+    EXPECT_EQ(warnings.size(), 1u);
+    if (!warnings.empty()) EXPECT_NE(warnings[0].find(blamed), std::string::npos) << warnings[0];
 
     // And the lock stays as it is now at the launch after.
     OpenStore();
