@@ -83,7 +83,9 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
     // The note is what is wrong wherever the lock stays shut in spite of it.
     const std::string blamed = c.openedNote && !c.openAtStart ? "'Locked_Opened9'" : "'Locked_Status9'";
     EXPECT_EQ(warnings.size(), 1u);
-    if (!warnings.empty()) EXPECT_NE(warnings[0].find(blamed), std::string::npos) << warnings[0];
+    if (!warnings.empty()) {
+      EXPECT_NE(warnings[0].find(blamed), std::string::npos) << warnings[0];
+    }
 
     // And the lock stays as it is now at the launch after.
     OpenStore();
