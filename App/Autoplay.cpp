@@ -902,7 +902,7 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < std::stod(up->prices[index]) ||
+    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index)) ||
         SavingForLock())
       continue;
     goal_ = Goal::CageUpgrade;

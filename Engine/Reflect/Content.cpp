@@ -11,6 +11,11 @@
 
 namespace {
 
+std::vector<AssetDatabase::ContentCheck>& ContentCheckTable() {
+  static std::vector<AssetDatabase::ContentCheck> checks;
+  return checks;
+}
+
 std::map<std::string, AssetDatabase::Loader>& LoaderTable() {
   static std::map<std::string, AssetDatabase::Loader> table;
   return table;
@@ -582,6 +587,10 @@ void AssetDatabase::RegisterLoader(const std::string& suffix, Loader loader) {
   LoaderTable()[suffix] = std::move(loader);
 }
 
+void AssetDatabase::RegisterContentCheck(ContentCheck check) {
+  ContentCheckTable().push_back(std::move(check));
+}
+
 std::string AssetDatabase::ReadFile(const std::string& fullPath) {
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) throw ContentError(fullPath + ": cannot open file");
@@ -728,6 +737,7 @@ void AssetDatabase::BuildScene(World& world, const std::string& path, const Json
       if (it.key() != "objects") ctx.Fail("unknown scene key \"" + it.key() + "\"");
     for (const Json& j : doc["objects"]) BuildObject(ctx, j, nullptr, false, "");
     ctx.ResolveAll();
+    for (const ContentCheck& check : ContentCheckTable()) check(*this);
   } catch (...) {
     for (GameObject* r : roots) FreeUnbuilt(world, r);
     throw;

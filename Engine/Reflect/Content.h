@@ -39,6 +39,16 @@ class AssetDatabase : public EngineSystem {
 
   // Engine asset kinds (sounds, models, clips, ...) register a loader by file suffix.
   static void RegisterLoader(const std::string& suffix, Loader loader);
+  // A check across the loaded assets (two locks sharing one save key, say), run after every
+  // scene build; it throws ContentError naming the file and the field it refuses.
+  using ContentCheck = std::function<void(const AssetDatabase& db)>;
+  static void RegisterContentCheck(ContentCheck check);
+  // Every loaded asset of kind T, in path order.
+  template <class T>
+  void ForEach(const std::function<void(const T&)>& f) const {
+    for (const auto& [path, asset] : assets_)
+      if (const T* a = dynamic_cast<const T*>(asset.get())) f(*a);
+  }
 
   void SetRoot(std::string root) { root_ = std::move(root); }
   const std::string& root() const { return root_; }

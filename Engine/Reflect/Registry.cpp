@@ -106,8 +106,12 @@ void RegistrationFault(const std::string& type, const std::string& field, const 
 namespace {
 
 std::string Number(double d) {
+  // Whole bounds are written out (a cap of 9007199254740992 must not read as 9.0072e+15).
   char text[32];
-  std::snprintf(text, sizeof text, "%g", d);
+  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= 9007199254740992.0)
+    std::snprintf(text, sizeof text, "%.0f", d);
+  else
+    std::snprintf(text, sizeof text, "%g", d);
   return text;
 }
 
@@ -135,6 +139,8 @@ void CheckRequired(const TypeInfo* t, const void* obj, LoadContext& ctx) {
         ctx.PushField(f.name);
         ctx.Fail("must be set");
       }
+  for (const TypeInfo* type = t; type; type = type->base())
+    for (const auto& check : type->checks) check(obj, ctx);
 }
 
 void LoadRecord(const TypeInfo* t, void* obj, const Json& v, LoadContext& ctx) {

@@ -24,6 +24,13 @@
 //
 // Integers must fit their field, floats must be finite and fit theirs, enum numbers must be
 // one of the enum's values.
+//
+// What no single field range can say (a list that must not be empty, numbers written as text)
+// is a check on the whole loaded object; it names the field it refuses through the context:
+//
+//   t.Check([](const UpgradeScriptableObject& u, LoadContext& ctx) {
+//     if (u.prices.empty()) { ctx.PushField("prices"); ctx.Fail("needs at least one price"); }
+//   });
 #pragma once
 
 #include <cmath>
@@ -79,6 +86,9 @@ struct TypeInfo {
   std::vector<std::unique_ptr<Operation>> operations;
   std::function<std::unique_ptr<Component>()> makeComponent;
   std::function<std::unique_ptr<Asset>()> makeAsset;
+  // Whole-object checks run once the object's fields are loaded (Check); they fail through
+  // the context.
+  std::vector<std::function<void(const void* obj, LoadContext& ctx)>> checks;
   uint32_t hooks = 0;
   bool isComponent = false;
   bool isAsset = false;
@@ -173,7 +183,8 @@ namespace reflect_detail {
 [[noreturn]] void RegistrationFault(const std::string& type, const std::string& field, const char* what);
 // Loads one authored field value and checks it against the field's range.
 void LoadField(const FieldInfo& f, void* obj, const Json& v, LoadContext& ctx);
-// Fails on the first required reference of `t` (and its bases) that `obj` leaves unset.
+// Fails on the first required reference of `t` (and its bases) that `obj` leaves unset, then
+// runs the whole-object checks of `t` and its bases.
 void CheckRequired(const TypeInfo* t, const void* obj, LoadContext& ctx);
 void LoadRecord(const TypeInfo* t, void* obj, const Json& v, LoadContext& ctx);
 void CopyRecord(const TypeInfo* t, void* dst, const void* src, const CopyContext& ctx);
@@ -426,6 +437,13 @@ class TypeBuilder {
   TypeBuilder& Required() {
     if (!Last().isSet) RegistrationFault("Required() needs a reference field");
     Last().required = true;
+    return *this;
+  }
+
+  // A check of the whole loaded object: `fn(const T&, LoadContext&)` fails through the context.
+  template <class Fn>
+  TypeBuilder& Check(Fn fn) {
+    info_.checks.push_back([fn](const void* obj, LoadContext& ctx) { fn(*static_cast<const T*>(obj), ctx); });
     return *this;
   }
 

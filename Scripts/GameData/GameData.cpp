@@ -382,10 +382,13 @@ bool Locked_Handler_GameData::Get_Opened(int Id) const {
   SettingsStore* s = Store();
   if (!s || !s->HasKey(key)) return false;
   int64_t v = 0;
-  if (s->GetInt64(key, &v) && v == 1) return true;
-  ReportDamaged(key, "not 1");
+  if (s->GetInt64(key, &v) && (v == 0 || v == 1)) return v == 1;
+  ReportDamaged(key, "neither 0 nor 1");
   return false;
 }
 void Locked_Handler_GameData::Set_Opened(int Id) const {
   SetInt(SavedIdKey(Locked_Opened, Id), 1);
+}
+void Locked_Handler_GameData::Clear_Opened(int Id) const {
+  SetInt(SavedIdKey(Locked_Opened, Id), 0);
 }

@@ -67,10 +67,13 @@ class Locked_Handler_GameData {
   std::string Key(int Id) const { return Locked_Status + std::to_string(Id); }
 
   // A second, independent note that lock `Id` was bought open ("Locked_Opened<Id>" = 1),
-  // written with the opening: a damaged record of an opened lock never locks it again.
+  // written with the opening: a damaged record of an opened lock never locks it again. The
+  // record decides whenever it can be read; a note it contradicts is set back to 0.
   std::string Locked_Opened = "Locked_Opened";
   bool Get_Opened(int Id) const;
   void Set_Opened(int Id) const;
+  void Clear_Opened(int Id) const;
+  std::string OpenedKey(int Id) const { return Locked_Opened + std::to_string(Id); }
 };
 
 class GameData {
@@ -122,6 +125,9 @@ class GameData {
   // Largest balance that is stored and read: 2^53, the last whole number a double counts to
   // in ones. A larger stored balance is damaged data; a larger sum is stored as this.
   static constexpr double MaxBalance = 9007199254740992.0;
+  // Most points one lock may reward and one level may need (authored data is refused past it):
+  // the saved points of a level stay below twice this, far from an int's range.
+  static constexpr int MaxPoints = 1000000;
   // The key of upgrade `id` of container `EnvId`.
   static std::string UpgradeKey(int EnvId, int id);
   // Reports damaged saved data under `key`: one warning naming it, the value set aside once.

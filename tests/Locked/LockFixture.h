@@ -73,6 +73,7 @@ class LockTest : public ::testing::Test {
     stone.Id = 3;
     Log::SetSink([this](const std::string& level, const std::string& line) {
       if (level == "error") errors.push_back(line);
+      if (level == "warning") warnings.push_back(line);
     });
   }
   void TearDown() override {
@@ -184,8 +185,12 @@ class LockTest : public ::testing::Test {
     return n;
   }
   Looked_Data_Array Saved(int id) const { return GameData::LockedData.Get_LockedData(id); }
-  static std::string TagText(Locked_Handler* lock, size_t i) { return lock->_UIPanelsList.at(i)->Pub_CurrenctText->text; }
-  static float TagScale(Locked_Handler* lock, size_t i) { return lock->_UIPanelsList.at(i)->transform()->localScale().x; }
+  static std::string TagText(Locked_Handler* lock, size_t i) {
+    return lock->_UIPanelsList.at(i)->Pub_CurrenctText->text;
+  }
+  static float TagScale(Locked_Handler* lock, size_t i) {
+    return lock->_UIPanelsList.at(i)->transform()->localScale().x;
+  }
 
   static constexpr float kFrame = 1.0f / 60.0f;
   // Submit hop 0.5 s plus the flagged pickup's delay of 0.4 s.
@@ -207,4 +212,5 @@ class LockTest : public ::testing::Test {
   GameObject* keeper = nullptr;
   Generic_Trigger_Enter* relay = nullptr;
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
 };

@@ -1,5 +1,7 @@
 // What a lock saves and restores when a run is cut short or its record is damaged: never
 // granting what was not paid, never taking back what was.
+#include <climits>
+
 #include "Locked/LockFixture.h"
 
 // A payment and the lock's record, and the reward of the payment that opens the lock, reach
@@ -32,7 +34,7 @@ TEST_F(LockTest, EachPaymentIsOneCommitWithItsRecordAndReward) {
 TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
   struct Case {
     const char* name;
-    std::string record;     // stored under Locked_Status9 before the lock starts
+    const char* record;     // stored under Locked_Status9 before the lock starts (null: none)
     bool openedNote;        // Locked_Opened9 was written with an earlier opening
     bool openAtStart;       // restored open, silently
     bool opensOnVisit;      // bought open on the first standing visit
@@ -44,11 +46,18 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
        R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":30.0}],"Locked":false})", false, false, true, 6, 20},
       {"more owed than the price", R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":1e9}],"Locked":true})",
        false, false, true, 6, 10},
+      // Paying the last price marks the record open in the same commit: nothing was paid here.
       {"nothing owed but still locked",
-       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":0.0}],"Locked":true})", false, false, true, 6, 50},
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":0.0}],"Locked":true})", false, false, true, 6, 10},
       {"opened lock, record torn", R"({"_Array":[{"_CurrencyId":2,"_Remai)", true, true, false, 0, 50},
-      {"opened lock, record re-locked",
-       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":40.0}],"Locked":true})", true, true, false, 0, 50},
+      // A readable record decides: an opened note it contradicts (inserted) opens nothing.
+      {"locked record, opened note", R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":40.0}],"Locked":true})",
+       true, false, true, 6, 10},
+      {"part-paid record, opened note",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":15.0}],"Locked":true})", true, false, true, 6, 35},
+      {"opened note without any record", nullptr, true, false, true, 6, 10},
+      {"open record still owing, opened note",
+       R"({"_Array":[{"_CurrencyId":2,"_RemainingPrice":30.0}],"Locked":false})", true, true, false, 0, 50},
       {"unopened lock, record torn", "garbage", false, false, true, 6, 10},
       // Open with its prices missing: nothing says they were paid, so they are owed in full.
       {"open with no prices", R"({"_Array":[],"Locked":false})", false, false, true, 6, 10},
@@ -58,7 +67,8 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    store_->SetString("Locked_Status9", c.record);
+    warnings.clear();
+    if (c.record) store_->SetString("Locked_Status9", c.record);
     if (c.openedNote) store_->SetInt("Locked_Opened9", 1);
     GameData::Set_Wood(50);
     OpenStore();  // the next launch
@@ -69,7 +79,13 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
     EXPECT_EQ(content->activeSelf(), c.openAtStart || c.opensOnVisit);
     EXPECT_EQ(GameData::Get_Xp(), c.xpAfterVisit);
     EXPECT_EQ(GameData::Get_Wood(), c.woodAfterVisit);
-    EXPECT_EQ(store_->damagedCount(), c.name == std::string("nothing owed but still locked") ? 0 : 1);
+    EXPECT_EQ(store_->damagedCount(), 1) << "one warning, naming the key it mends";
+    // The note is what is wrong wherever the lock stays shut in spite of it.
+    const std::string blamed = c.openedNote && !c.openAtStart ? "'Locked_Opened9'" : "'Locked_Status9'";
+    EXPECT_EQ(warnings.size(), 1u);
+    if (!warnings.empty()) {
+      EXPECT_NE(warnings[0].find(blamed), std::string::npos) << warnings[0];
+    }
 
     // And the lock stays as it is now at the launch after.
     OpenStore();
@@ -80,4 +96,18 @@ TEST_F(LockTest, DamagedRecordsNeverGrantNorTakeBack) {
     EXPECT_EQ(GameData::Get_Xp(), c.xpAfterVisit) << "rewarded twice";
     TearDown();
   }
+}
+
+// The reward and the progression count add to saved values without wrapping past an int.
+TEST_F(LockTest, RewardOnTopOfTheLargestSavedPointsDoesNotWrap) {
+  store_->SetInt("Xp", INT_MAX - 3);
+  store_->SetInt("Progression", INT_MAX);
+  GameData::Set_Wood(50);
+  Locked_Handler* lock = BuildLock(MakeData(9, {{&wood, 40}}, 6));
+  lock->_SendProgressionEvent = true;
+  Enter();
+  Stand(kLandingFrames + 5);
+  ASSERT_FALSE(lockObj->activeSelf());
+  EXPECT_EQ(GameData::Get_Xp(), INT_MAX);
+  EXPECT_EQ(GameData::Get_Progression(), INT_MAX);
 }

@@ -1,14 +1,16 @@
 // Experience, level-ups, the HUD badge, and the level gates with their opening sequence.
+#include <climits>
+
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Render/TextMesh.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "GamePlay/Camera/CameraFollow.h"
+#include "GamePlay/Door_System_Manager.h"
 #include "GamePlay/Level/Level_XP_UI_Manager.h"
 #include "GamePlay/Level/Level_Xp_Data_ScriptableObject.h"
 #include "GamePlay/Level/Level_Xp_Manager.h"
 #include "GamePlay/Locked/Level Lock/LevelLockUI.h"
-#include "GamePlay/Door_System_Manager.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GameSetting_ScriptableObject.h"
 #include "ProgressFixture.h"
@@ -247,4 +249,71 @@ TEST_F(ProgressTest, LevelUpPastTheGateLevelDoesNotPlayItsOpening) {
   Seconds(7);
   EXPECT_TRUE(gate->_UnlockObjects.at(0)->activeInHierarchy()) << "it opens at the next start instead";
   EXPECT_FALSE(First<Level_XP_UI_Manager>()->_Dialogue->activeSelf());
+}
+
+// What the badge finds saved at the start of a run: the state a run cut short between a lock's
+// commit and its level-up's, and levels or points no lock of the content could have given.
+TEST_F(ProgressTest, SavedLevelAndPointsAreMadeGoodAtTheStartOfARun) {
+  // The park's locks (largest reward 30) and the authored table (25, 40, 60, ... ten levels).
+  const char* locks[] = {
+      "Assets/Locked/Lock_Wood.asset.json",        "Assets/Locked/Lock_Wood_Stone.asset.json",
+      "Assets/Locked/Lock_Cash.asset.json",        "Assets/Park/Lock_Cage_Rabbit.asset.json",
+      "Assets/Park/Lock_Cage_Deer.asset.json",     "Assets/Park/Lock_Cage_Tiger.asset.json",
+      "Assets/Park/Lock_Cage_Elephant.asset.json", "Assets/Park/Lock_Staff.asset.json"};
+  const struct {
+    int level, xp;
+    int expectLevel, expectXp;
+    const char* damagedKey;  // the key a warning names, or null
+    const char* what;
+  } cases[] = {
+      {1, 25, 2, 0, nullptr, "the lock's reward met the threshold, the level-up was never saved"},
+      {2, 40 + 29, 3, 0, nullptr, "the largest reward on top of one point short of the threshold"},
+      {2, 40 + 30, 2, 0, "Xp", "more than any lock adds past the threshold"},
+      {1, INT_MAX, 1, 0, "Xp", "points no lock gives"},
+      {INT_MAX, 0, 1, 0, "Level", "a level no run reaches"},
+      {11, 100, 11, 100, nullptr, "the last level the table names, below its threshold"},
+      {3, 59, 3, 59, nullptr, "one short of the threshold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshInstall();
+    warnings.clear();
+    GameData::Set_Level(c.level);
+    GameData::Set_Xp(c.xp);
+    for (const char* l : locks) ASSERT_NE(db->LoadAsset(l), nullptr);
+    LevelUpListener ups;
+    Build(kLevelScene);
+    Frames(1);
+    EXPECT_EQ(GameData::Get_Level(), c.expectLevel);
+    EXPECT_EQ(GameData::Get_Xp(), c.expectXp);
+    EXPECT_EQ(First<Level_Xp_Manager>()->_LevelText->text, std::to_string(c.expectLevel));
+    EXPECT_EQ(ups.count, 0) << "a level reached in an earlier run opens its gates silently";
+    if (c.damagedKey) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(std::string("'") + c.damagedKey + "'"), std::string::npos) << warnings[0];
+    } else {
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+    // Made good once: the next start finds nothing to mend.
+    Restart();
+    warnings.clear();
+    Build(kLevelScene);
+    Frames(1);
+    EXPECT_EQ(GameData::Get_Level(), c.expectLevel);
+    EXPECT_EQ(GameData::Get_Xp(), c.expectXp);
+    EXPECT_TRUE(warnings.empty());
+  }
+}
+
+// A level at the largest int rises no further instead of wrapping to a negative one.
+TEST_F(ProgressTest, LevelUpAtTheLargestLevelDoesNotWrap) {
+  Build(kLevelScene);
+  Frames(1);
+  auto* badge = First<Level_Xp_Manager>();
+  ASSERT_NE(badge, nullptr);
+  badge->_CurrentLevel = INT_MAX;
+  GameData::Set_Xp(1000);
+  Static_Events::Locked.Unlocked(world->CreateObject("Locked_Test"));
+  EXPECT_EQ(GameData::Get_Level(), INT_MAX);
+  EXPECT_EQ(GameData::Get_Xp(), 0);
 }

@@ -38,4 +38,30 @@ deep = '{"id": "deep0"' + ''.join(', "children": [{"id": "deep%d"' % i for i in 
 open(path, 'w').write(text.replace('"objects": [', '"objects": [' + deep + ',', 1))
 PY
 expect deep_children "Scenes/GamePlay.scene.json: object 'deep62': field 'children[0]': nested deeper than 128 levels"
+# Saved-data numbers the content must not make unsafe: prices the wallet and the board can use,
+# one save key per lock and per upgrade line, rewards and thresholds far from an int's range.
+# Each row: name, file under the content, python expression turning its text into the damaged
+# text, the message wanted.
+while IFS='|' read -r name file change want; do
+  [ -n "$name" ] || continue
+  python3 - "$dir/content/$file" "$change" <<'PY'
+import sys
+path, change = sys.argv[1], sys.argv[2]
+text = open(path).read()
+new = eval(change, {"t": text})
+assert new != text, "the change did not apply"
+open(path, "w").write(new)
+PY
+  expect "$name" "$want"
+done <<'ROWS'
+price_word|Assets/Park/Cage_Upgrade_Deer.asset.json|t.replace('"90"', '"x"')|Assets/Park/Cage_Upgrade_Deer.asset.json: field 'prices[1]': "x" is not a price
+price_overflow|Assets/Park/Cage_Upgrade_Deer.asset.json|t.replace('"90"', '"1e400"')|Assets/Park/Cage_Upgrade_Deer.asset.json: field 'prices[1]': "1e400" is not a price
+price_negative|Assets/Park/Cage_Upgrade_Tiger.asset.json|t.replace('"prices": [\n  "', '"prices": [\n  "-')|Assets/Park/Cage_Upgrade_Tiger.asset.json: field 'prices[0]': "-
+price_list_empty|Assets/Upgrade/Upgrade_Speed.asset.json|__import__("re").sub(r'"prices": \[[^\]]*\]', '"prices": []', t)|Assets/Upgrade/Upgrade_Speed.asset.json: field 'prices': needs at least one price
+lock_id_twice|Assets/Park/Lock_Cage_Deer.asset.json|t.replace('"_Id": 22', '"_Id": 21')|field '_Id': 21 is also the id of
+upgrade_key_shared|Assets/Park/Cage_Upgrade_Deer.asset.json|t.replace('"Id": 5', '"Id": 1')|field 'UpgradesData_List[1]': Assets/Upgrade/Upgrade_Speed.asset.json (container 1, upgrade 1) would save under Upgrade11, as Assets/Park/Cage_Upgrade_Deer.asset.json
+starting_cash_huge|Prefabs/Park/Park.prefab.json|t.replace('"_StartingCash": 450', '"_StartingCash": 1e308')|field 'Environment_Cash_Counter._StartingCash': must be at most 9007199254740992 (is 1e+308)
+xp_reward_huge|Assets/Park/Lock_Cage_Elephant.asset.json|t.replace('"Pub_XP_Reward": 20', '"Pub_XP_Reward": 2147483647')|Assets/Park/Lock_Cage_Elephant.asset.json: field 'Pub_XP_Reward': must be at most 1000000
+level_table_empty|Assets/Level/Level_Xp_Data.asset.json|__import__("re").sub(r'"_Level_Xp_Data_Array": \[[^\]]*\]', '"_Level_Xp_Data_Array": []', t)|Assets/Level/Level_Xp_Data.asset.json: field '_Level_Xp_Data_Array': needs at least one level
+ROWS
 echo ok

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Reflect/Registry.h"
@@ -45,6 +46,16 @@ int Animal_Data_ScriptableObject::MaximumCaptureLimit() {
   }
   const Vec2 range = MinMaxMaximumCaptureAllowed;
   return static_cast<int>(std::floor(range.x + t * (range.y - range.x)));
+}
+
+void Animal_Data_ScriptableObject::CheckSavedCarried() {
+  const int carried = GameData::Get_Animal(Id);
+  const int limit = std::max(0, MaximumCaptureLimit());
+  if (carried <= limit) return;
+  GameData::ReportDamaged(
+      GameData::Animal + std::to_string(Id),
+      std::to_string(carried) + " is above the carrying limit of " + std::to_string(limit));
+  GameData::Set_Animal(Id, limit);
 }
 
 bool Animal_Data_ScriptableObject::IsMax() {

@@ -22,6 +22,9 @@ class Animal_Data_ScriptableObject : public ScriptableObject {
   int MaximumCaptureLimit();
   // The keeper carries as many as allowed.
   bool IsMax();
+  // A saved carried count above the carrying limit was never collected (the weapon zone stops
+  // at the limit): it is cut back to the limit, with a warning naming the key.
+  void CheckSavedCarried();
   // What a customer pays for one animal (0 when no price is authored).
   double GivePrice() const;
 

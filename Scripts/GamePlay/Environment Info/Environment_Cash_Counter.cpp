@@ -29,7 +29,7 @@ WK_REGISTER(Environment_Cash_Counter, Component) {
   t.Field("_AudioSource", &Environment_Cash_Counter::_AudioSource);
   t.Field("_GameSetting", &Environment_Cash_Counter::_GameSetting);
   t.Field("_CurrentcyParticle", &Environment_Cash_Counter::_CurrentcyParticle);
-  t.Field("_StartingCash", &Environment_Cash_Counter::_StartingCash).Min(0);
+  t.Field("_StartingCash", &Environment_Cash_Counter::_StartingCash).Range(0, GameData::MaxBalance);
 }
 
 void Environment_Cash_Counter::Awake() {

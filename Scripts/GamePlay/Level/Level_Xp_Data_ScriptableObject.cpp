@@ -4,13 +4,19 @@
 #include <algorithm>
 
 #include "Engine/Reflect/Registry.h"
+#include "GameData/GameData.h"
 
 WK_REGISTER(Level_Xp_Data_Array, void) {
-  t.Field("XP", &Level_Xp_Data_Array::XP);
+  t.Field("XP", &Level_Xp_Data_Array::XP).Range(1, GameData::MaxPoints);
 }
 
 WK_REGISTER(Level_Xp_Data_ScriptableObject, ScriptableObject) {
   t.Field("_Level_Xp_Data_Array", &Level_Xp_Data_ScriptableObject::_Level_Xp_Data_Array);
+  t.Check([](const Level_Xp_Data_ScriptableObject& table, LoadContext& ctx) {
+    if (!table._Level_Xp_Data_Array.empty()) return;
+    ctx.PushField("_Level_Xp_Data_Array");
+    ctx.Fail("needs at least one level");
+  });
 }
 
 int Level_Xp_Data_ScriptableObject::Threshold(int level) const {

@@ -33,6 +33,10 @@ class Level_Xp_Manager : public Counter_UI_Panel_Info_Animation {
   bool _PlaySound = false;
 
  private:
+  // At creation: a saved level or points past what the content gives are reset with a warning;
+  // points at or past the level's threshold that one lock could have brought finish that
+  // level-up (the run ended between the lock's commit and the level's).
+  void CheckSavedProgress();
   int Threshold() const;
   char _LevelDigits[16] = "1";
 };

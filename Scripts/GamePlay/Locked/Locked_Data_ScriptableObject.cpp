@@ -2,7 +2,10 @@
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
+#include "Engine/Reflect/Content.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
@@ -14,15 +17,40 @@ WK_REGISTER(Looked_Data_Inspector, void) {
 
 WK_REGISTER(Locked_Data_ScriptableObject, ScriptableObject) {
   t.Field("_Id", &Locked_Data_ScriptableObject::_Id);
-  t.Field("Pub_XP_Reward", &Locked_Data_ScriptableObject::Pub_XP_Reward).Min(0);
+  t.Field("Pub_XP_Reward", &Locked_Data_ScriptableObject::Pub_XP_Reward).Range(0, GameData::MaxPoints);
   t.Field("Pub_Data", &Locked_Data_ScriptableObject::Pub_Data);
 }
 
+namespace {
+// Two locks with one id would share one saved record: paying one would pay the other.
+[[maybe_unused]] const bool kLockIdsChecked = [] {
+  AssetDatabase::RegisterContentCheck([](const AssetDatabase& db) {
+    std::map<int, std::string> owner;
+    db.ForEach<Locked_Data_ScriptableObject>([&](const Locked_Data_ScriptableObject& lock) {
+      auto [it, fresh] = owner.emplace(lock._Id, lock.assetPath());
+      if (!fresh)
+        throw ContentError(lock.assetPath() + ": field '_Id': " + std::to_string(lock._Id) +
+                           " is also the id of " + it->second + "; both would save under " +
+                           GameData::LockedData.Key(lock._Id));
+    });
+  });
+  return true;
+}();
+}  // namespace
+
 void Locked_Data_ScriptableObject::Initialiation() {
   SettingsStore::Batch batch(SettingsStore::Current());
-  const bool opened = GameData::LockedData.Get_Opened(_Id);
+  bool opened = GameData::LockedData.Get_Opened(_Id);
+  // The opened note stands in for a record that is there but cannot be read; one that is
+  // readable decides, and a note it contradicts (or one without any record) is damaged.
+  auto noteIsWrong = [&](const char* why) {
+    GameData::ReportDamaged(GameData::LockedData.OpenedKey(_Id), why);
+    GameData::LockedData.Clear_Opened(_Id);
+    opened = false;
+  };
   if (GameData::LockedData.HasKey_LockedData(_Id)) {
     Looked_Data = GameData::LockedData.Get_LockedData(_Id);
+    if (opened && Looked_Data.Locked) noteIsWrong("the lock's record says it is still locked");
     bool changed = Rematch(opened);
     changed |= Reconcile(opened);
     if (changed) Save();
@@ -32,6 +60,9 @@ void Locked_Data_ScriptableObject::Initialiation() {
   }
   // No record, or a damaged one: start from the authored prices, or paid off when the lock
   // is known to have been bought open.
+  SettingsStore* store = SettingsStore::Current();
+  if (opened && !(store && store->HasKey(GameData::LockedData.Key(_Id))))
+    noteIsWrong("no record of the lock was ever saved");
   Looked_Data._Array.clear();
   Looked_Data.Locked = !opened;
   for (const Looked_Data_Inspector& entry : Pub_Data) {
@@ -50,8 +81,8 @@ bool Locked_Data_ScriptableObject::Reconcile(bool opened) {
     GameData::ReportDamaged(key, why);
     changed = true;
   };
-  if (opened && (Looked_Data.Locked || !UnlockIt())) {
-    // Bought open (the note is written with the opening): nothing is owed any more.
+  if (opened && !UnlockIt()) {
+    // Marked open, as the note says, yet owing: the note confirms the opening, nothing is owed.
     damaged("the lock was bought open");
     for (::Looked_Data& d : Looked_Data._Array) d._RemainingPrice = 0;
     Looked_Data.Locked = false;
@@ -68,6 +99,15 @@ bool Locked_Data_ScriptableObject::Reconcile(bool opened) {
   if (!Looked_Data.Locked && !UnlockIt()) {
     damaged("marked open while a price is owed");
     Looked_Data.Locked = true;
+  }
+  // Paying off the last price marks a lock open in the same commit, so a locked record with
+  // nothing owed for a lock that has a price was never written by a payment.
+  bool priced = false;
+  for (const Looked_Data_Inspector& entry : Pub_Data) priced |= entry.Pub_Price > 0;
+  if (Looked_Data.Locked && !Looked_Data._Array.empty() && UnlockIt() && priced) {
+    damaged("nothing is owed, yet it is locked");
+    for (size_t i = 0; i < Looked_Data._Array.size() && i < Pub_Data.size(); ++i)
+      Looked_Data._Array[i]._RemainingPrice = std::max(0.0, Pub_Data[i].Pub_Price);
   }
   return changed;
 }

@@ -1,6 +1,9 @@
 // Locked_Handler: payment while the keeper stands in the zone, price tags, and opening.
 #include "GamePlay/Locked/Locked_Handler.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <exception>
 
 #include "Engine/Audio/AudioSource.h"
@@ -169,7 +172,11 @@ void Locked_Handler::SaveReward() {
   if (_RewardSaved || !_LockedData) return;
   _RewardSaved = true;
   SettingsStore::Batch batch(SettingsStore::Current());
-  GameData::Set_Xp(GameData::Get_Xp() + _LockedData->Pub_XP_Reward);
+  // Sums saturate: a damaged saved value never wraps into a negative one.
+  const auto add = [](int saved, int n) {
+    return static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{saved} + n));
+  };
+  GameData::Set_Xp(add(GameData::Get_Xp(), _LockedData->Pub_XP_Reward));
   if (Purchased) {
     // The opening's events go out with the payment that opens the lock, so that the
     // progression event is named by the count before this opening raises it.
@@ -180,7 +187,7 @@ void Locked_Handler::SaveReward() {
     } catch (const std::exception& e) {
       Log::Error("%s", e.what());
     }
-    if (_SendProgressionEvent) GameData::Set_Progression(GameData::Get_Progression() + 1);
+    if (_SendProgressionEvent) GameData::Set_Progression(add(GameData::Get_Progression(), 1));
   }
   GameData::LockedData.Set_Opened(_LockedData->GetId());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
@@ -42,21 +43,65 @@ enum class Placed { Yes, NoSpot, NoPet };
 void Animal_Capture_Place_Handler::Awake() {
   _SpawnPoints_Stack.reserve(_SpawnPoints.size());
   _PetObjects.reserve(_SpawnPoints.size());
-  const int species = _AnimalData_ScriptableObject ? _AnimalData_ScriptableObject->Id : 0;
-  if (_Cage_Upgrade_Data) _Cage_Upgrade_Data->SetData(species);
-  if (GameData::Animal_CapturePlace.HasKey_AnimalCapturePlace(species, _Id)) {
-    animal_Capture_Place_SaveData = GameData::Animal_CapturePlace.Get_AnimalCapturePlace(species, _Id);
-    animal_Capture_Place_SaveData.CaptureCount = std::max(0, animal_Capture_Place_SaveData.CaptureCount);
-  } else {
-    animal_Capture_Place_SaveData.CaptureCount = 0;
-    animal_Capture_Place_SaveData.TotalCaptureCount =
-        _AnimalData_ScriptableObject
-            ? static_cast<int>(_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.x)
-            : 0;
-    Save();
-  }
+  LoadSavedData();
+  if (_AnimalData_ScriptableObject) _AnimalData_ScriptableObject->CheckSavedCarried();
   RefreshSpawnList();
   UpdateUI();
+}
+
+void Animal_Capture_Place_Handler::LoadSavedData() {
+  // What is mended here (the cage's record, a rebuilt upgrade record) is one commit.
+  SettingsStore::Batch batch(SettingsStore::Current());
+  const int species = _AnimalData_ScriptableObject ? _AnimalData_ScriptableObject->Id : 0;
+  const int base = _AnimalData_ScriptableObject
+                       ? static_cast<int>(_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.x)
+                       : 0;
+  const bool haveRecord = GameData::Animal_CapturePlace.HasKey_AnimalCapturePlace(species, _Id);
+  Animal_Capture_Place_SaveData& d = animal_Capture_Place_SaveData;
+  if (haveRecord) d = GameData::Animal_CapturePlace.Get_AnimalCapturePlace(species, _Id);
+  bool changed = !haveRecord;
+  if (!haveRecord) d = {0, base};
+
+  // The capacity is the species' base plus one place per cage upgrade bought. The upgrade's
+  // record is the one the player paid through; when it is there but cannot be read, the
+  // levels bought are rebuilt from the cage's capacity (a missing one is a fresh start).
+  if (_Cage_Upgrade_Data) {
+    SettingsStore* store = SettingsStore::Current();
+    const bool upgradeStored = store && store->HasKey(GameData::UpgradeKey(species, _Cage_Upgrade_Data->Id));
+    if (upgradeStored && !_Cage_Upgrade_Data->Saved(species) && haveRecord && d.TotalCaptureCount > base) {
+      ::Upgrade rebuilt;
+      rebuilt.index = std::min(d.TotalCaptureCount - base, _Cage_Upgrade_Data->LevelCount());
+      GameData::SetUpgrade(species, _Cage_Upgrade_Data->Id, rebuilt);
+      Log::Info("%s rebuilt at level %d from the capacity of %s",
+                GameData::UpgradeKey(species, _Cage_Upgrade_Data->Id).c_str(), rebuilt.index,
+                SaveKey().c_str());
+    }
+    const std::optional<::Upgrade> bought = _Cage_Upgrade_Data->SetData(species);
+    const int capacity = base + (bought ? bought->index : 0);
+    if (d.TotalCaptureCount != capacity) {
+      if (haveRecord)
+        GameData::ReportDamaged(SaveKey(), "TotalCaptureCount " + std::to_string(d.TotalCaptureCount) +
+                                               " is not the base " + std::to_string(base) + " plus the " +
+                                               std::to_string(capacity - base) + " upgrades bought");
+      d.TotalCaptureCount = capacity;
+      changed = true;
+    }
+  }
+  // Every pet in the cage stood on a place within its capacity.
+  if (d.CaptureCount > d.TotalCaptureCount || d.CaptureCount < 0) {
+    if (haveRecord)
+      GameData::ReportDamaged(SaveKey(), "CaptureCount " + std::to_string(d.CaptureCount) +
+                                             " is outside the capacity of " +
+                                             std::to_string(d.TotalCaptureCount));
+    d.CaptureCount = std::clamp(d.CaptureCount, 0, std::max(0, d.TotalCaptureCount));
+    changed = true;
+  }
+  if (changed) Save();
+}
+
+std::string Animal_Capture_Place_Handler::SaveKey() const {
+  const int species = _AnimalData_ScriptableObject ? _AnimalData_ScriptableObject->Id : 0;
+  return GameData::Animal_CapturePlace.Animal_CapturePlace + std::to_string(species) + std::to_string(_Id);
 }
 
 void Animal_Capture_Place_Handler::OnEnable() {

@@ -7,6 +7,7 @@
 // the shown pets and the free spots stay equal whatever the pet pool holds.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Math.h"
@@ -73,4 +74,10 @@ class Animal_Capture_Place_Handler : public Timer_Update {
 
  protected:
   void Save();
+  // Loads the saved record, or makes a fresh one, and makes it agree with the content: the
+  // capacity is the species' base plus the cage upgrades bought, and no more pets than places.
+  // Mended values are reported with the key; a damaged upgrade record is rebuilt from the
+  // cage's capacity.
+  void LoadSavedData();
+  std::string SaveKey() const;
 };

@@ -18,6 +18,37 @@ WK_REGISTER(UpgradeScriptableObject, ScriptableObject) {
   t.Field("prices", &UpgradeScriptableObject::prices);
   t.Field("Currency", &UpgradeScriptableObject::Currency);
   t.Field("gameSetting", &UpgradeScriptableObject::gameSetting);
+  t.Check([](const UpgradeScriptableObject& u, LoadContext& ctx) {
+    if (u.prices.empty()) {
+      ctx.PushField("prices");
+      ctx.Fail("needs at least one price");
+    }
+    for (size_t i = 0; i < u.prices.size(); ++i) {
+      if (UpgradeScriptableObject::PriceText(u.prices[i])) continue;
+      ctx.PushField("prices[" + std::to_string(i) + "]");
+      ctx.Fail("\"" + u.prices[i].substr(0, 40) + "\" is not a price: write decimal digits, at most " +
+               GameData::DoubleText(GameData::MaxBalance));
+    }
+  });
+}
+
+bool UpgradeScriptableObject::PriceText(const std::string& text) {
+  // Plain digits with an optional fraction: the board shows the text itself, so a sign, an
+  // exponent or spaces would show too, and the wallet could not hold more than MaxBalance.
+  size_t digits = 0, point = std::string::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && point == std::string::npos && i > 0 && i + 1 < text.size()) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size() && value <= GameData::MaxBalance;
 }
 
 std::optional<::Upgrade> UpgradeScriptableObject::Saved(int ExternalId) const {

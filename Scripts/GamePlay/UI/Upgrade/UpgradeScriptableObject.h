@@ -27,6 +27,8 @@ class UpgradeScriptableObject : public ScriptableObject {
   // The price of going from `level` to `level + 1`; infinite for a level at or past the
   // maximum or a price text that is not a number, so it is never affordable.
   double PriceAt(int level) const;
+  // Whether `text` is an authored price the game can use (decimal digits up to MaxBalance).
+  static bool PriceText(const std::string& text);
   // The saved record when it is good and within the price list; none otherwise.
   std::optional<::Upgrade> Saved(int ExternalId) const;
 
