@@ -10,26 +10,33 @@
 #include "Engine/Core/GameObject.h"
 
 namespace {
-
-// Nodes come in fixed blocks that never move, so a node's address is stable for its whole life
-// and new objects land next to the ones made just before them. Each block keeps a bit per node
-// for "dirty since the last in-order pass".
+constexpr uint32_t kNone = TransformNode::kNone;
+// Nodes come in fixed blocks that never move, so a record's address is stable for its whole
+// life and new objects land next to the ones made just before them. Each block keeps a bit per
+// node for "dirty since the last in-order pass".
 constexpr uint32_t kBlockShift = 12;
 constexpr uint32_t kBlockSize = 1u << kBlockShift;
+constexpr uint32_t kBlockMask = kBlockSize - 1;
 constexpr uint32_t kWordsPerBlock = kBlockSize / 64;
+}  // namespace
 
-struct NodeBlock {
-  TransformNode nodes[kBlockSize];
-  uint64_t pending[kWordsPerBlock] = {};
-};
-
-struct NodeArray {
-  std::vector<NodeBlock*> blocks;
-  std::vector<uint32_t> freeList;  // released indices, reused lowest-last
+struct TransformArray {
+  struct Block {
+    TransformNode nodes[kBlockSize];
+    TransformPose poses[kBlockSize];
+    TransformListener* listeners[kBlockSize] = {};
+    uint64_t pending[kWordsPerBlock] = {};
+  };
+  std::vector<Block*> blocks;
+  std::vector<uint32_t> freeList;  // released indices
   uint32_t used = 0;               // indices handed out so far (live or free)
   size_t live = 0;
 
-  TransformNode* Acquire() {
+  TransformNode& Node(uint32_t i) { return blocks[i >> kBlockShift]->nodes[i & kBlockMask]; }
+  TransformPose& Pose(uint32_t i) { return blocks[i >> kBlockShift]->poses[i & kBlockMask]; }
+  TransformListener*& Listeners(uint32_t i) { return blocks[i >> kBlockShift]->listeners[i & kBlockMask]; }
+
+  uint32_t Acquire() {
     uint32_t index;
     if (!freeList.empty()) {
       index = freeList.back();
@@ -37,99 +44,116 @@ struct NodeArray {
     } else {
       index = used++;
       if ((index >> kBlockShift) >= blocks.size()) {
-        blocks.push_back(new NodeBlock);
+        blocks.push_back(new Block);
         // Room for every node of the new block, so releasing never allocates.
         freeList.reserve(blocks.size() * kBlockSize);
       }
     }
-    TransformNode* n = &blocks[index >> kBlockShift]->nodes[index & (kBlockSize - 1)];
-    *n = TransformNode{};
-    n->index = index;
-    n->live = true;
+    Node(index) = TransformNode{};
+    Node(index).live = true;
+    Pose(index) = TransformPose{};
+    Listeners(index) = nullptr;
+    NoteDirty(index);
     ++live;
-    return n;
+    return index;
   }
 
-  void Release(TransformNode* n) {
-    NodeBlock* b = blocks[n->index >> kBlockShift];
-    const uint32_t i = n->index & (kBlockSize - 1);
-    b->pending[i >> 6] &= ~(uint64_t{1} << (i & 63));
-    n->live = false;
-    freeList.push_back(n->index);
+  void Release(uint32_t i) {
+    blocks[i >> kBlockShift]->pending[(i & kBlockMask) >> 6] &= ~(uint64_t{1} << (i & 63));
+    Node(i).live = false;
+    freeList.push_back(i);
     --live;
   }
 
-  void NoteDirty(const TransformNode* n) {
-    const uint32_t i = n->index & (kBlockSize - 1);
-    blocks[n->index >> kBlockShift]->pending[i >> 6] |= uint64_t{1} << (i & 63);
+  void NoteDirty(uint32_t i) {
+    blocks[i >> kBlockShift]->pending[(i & kBlockMask) >> 6] |= uint64_t{1} << (i & 63);
+  }
+
+  void Unlink(uint32_t i) {
+    TransformNode& n = Node(i);
+    if (n.parent != kNone) {
+      TransformNode& p = Node(n.parent);
+      if (p.firstChild == i) p.firstChild = n.nextSibling;
+      if (p.lastChild == i) p.lastChild = n.prevSibling;
+      if (n.prevSibling != kNone) Node(n.prevSibling).nextSibling = n.nextSibling;
+      if (n.nextSibling != kNone) Node(n.nextSibling).prevSibling = n.prevSibling;
+    }
+    n.parent = n.nextSibling = n.prevSibling = kNone;
+  }
+
+  void Link(uint32_t i, uint32_t parent) {
+    TransformNode& n = Node(i);
+    n.parent = parent;
+    if (parent == kNone) return;
+    TransformNode& p = Node(parent);
+    n.prevSibling = p.lastChild;
+    if (p.lastChild != kNone)
+      Node(p.lastChild).nextSibling = i;
+    else
+      p.firstChild = i;
+    p.lastChild = i;
+  }
+
+  void MarkDirty(uint32_t i) {
+    Block& b = *blocks[i >> kBlockShift];
+    const uint32_t k = i & kBlockMask;
+    TransformNode& n = b.nodes[k];
+    ++n.version;
+    if (n.hasListeners)
+      for (TransformListener* l = b.listeners[k]; l; l = l->nextListener_) l->OnTransformChanged();
+    // Children of a dirty node are dirty too, and were told when they became so; nothing below
+    // has read a pose since. A second write in a frame (position, then rotation) stops here.
+    if (n.dirty) return;
+    n.dirty = true;
+    b.pending[k >> 6] |= uint64_t{1} << (k & 63);
+    for (uint32_t c = n.firstChild; c != kNone; c = Node(c).nextSibling) MarkDirty(c);
+  }
+
+  const Mat4& Resolve(uint32_t i) {
+    TransformNode& n = Node(i);
+    TransformPose& pose = Pose(i);
+    if (n.dirty) {
+      // Translation * rotation * scale, written out: the rotation's columns scaled, the
+      // position as the last column (the same numbers as the three matrix products give).
+      Mat4 local = glm::mat4_cast(pose.localRotation);
+      local[0] *= pose.localScale.x;
+      local[1] *= pose.localScale.y;
+      local[2] *= pose.localScale.z;
+      local[3] = Vec4(pose.localPosition, 1.0f);
+      pose.world = n.parent != kNone ? Resolve(n.parent) * local : local;
+      n.dirty = false;
+    }
+    return pose.world;
   }
 };
 
+namespace {
 // Never destroyed: transforms of objects that outlive static destruction still find it.
-NodeArray& Nodes() {
-  static NodeArray* array = new NodeArray;
+TransformArray& Nodes() {
+  static TransformArray* array = new TransformArray;
   return *array;
 }
-
-void Unlink(TransformNode* n) {
-  if (TransformNode* p = n->parent) {
-    if (p->firstChild == n) p->firstChild = n->nextSibling;
-    if (n->prevSibling) n->prevSibling->nextSibling = n->nextSibling;
-    if (n->nextSibling) n->nextSibling->prevSibling = n->prevSibling;
-  }
-  n->parent = n->nextSibling = n->prevSibling = nullptr;
-}
-
-void Link(TransformNode* n, TransformNode* parent) {
-  n->parent = parent;
-  if (!parent) return;
-  n->nextSibling = parent->firstChild;
-  if (parent->firstChild) parent->firstChild->prevSibling = n;
-  parent->firstChild = n;
-}
-
 }  // namespace
 
-// --- Nodes -------------------------------------------------------------------------------------
-
-void TransformNode::MarkDirty() {
-  ++version;
-  for (TransformListener* l = listeners; l; l = l->nextListener_) l->OnTransformChanged();
-  // Children of a dirty node are dirty too, and were told when they became so; nothing below
-  // has read a pose since. A second write in a frame (position, then rotation) stops here.
-  if (dirty) return;
-  dirty = true;
-  Nodes().NoteDirty(this);
-  for (TransformNode* c = firstChild; c; c = c->nextSibling) c->MarkDirty();
+const Mat4& Transform::Resolve(uint32_t index) {
+  return Nodes().Resolve(index);
 }
-
-const Mat4& TransformNode::Resolve() {
-  if (dirty) {
-    // Translation * rotation * scale, written out: the rotation's columns scaled, the
-    // position as the last column (the same numbers as the three matrix products give).
-    Mat4 local = glm::mat4_cast(localRotation);
-    local[0] *= localScale.x;
-    local[1] *= localScale.y;
-    local[2] *= localScale.z;
-    local[3] = Vec4(localPosition, 1.0f);
-    world = parent ? parent->Resolve() * local : local;
-    dirty = false;
-  }
-  return world;
+void Transform::MarkDirty(uint32_t index) {
+  Nodes().MarkDirty(index);
 }
 
 void Transform::UpdateWorldMatrices() {
-  NodeArray& nodes = Nodes();
-  for (NodeBlock* b : nodes.blocks) {
+  TransformArray& nodes = Nodes();
+  for (size_t bi = 0; bi < nodes.blocks.size(); ++bi) {
+    TransformArray::Block& b = *nodes.blocks[bi];
     for (uint32_t w = 0; w < kWordsPerBlock; ++w) {
-      uint64_t bits = b->pending[w];
+      uint64_t bits = b.pending[w];
       if (!bits) continue;
-      b->pending[w] = 0;
+      b.pending[w] = 0;
       while (bits) {
-        const uint32_t i = (w << 6) | static_cast<uint32_t>(std::countr_zero(bits));
+        const uint32_t k = (w << 6) | static_cast<uint32_t>(std::countr_zero(bits));
         bits &= bits - 1;
-        TransformNode& n = b->nodes[i];
-        if (n.live) n.Resolve();
+        if (b.nodes[k].live && b.nodes[k].dirty) nodes.Resolve(static_cast<uint32_t>(bi << kBlockShift) | k);
       }
     }
   }
@@ -141,62 +165,70 @@ size_t Transform::liveCount() {
 
 // --- Transform ---------------------------------------------------------------------------------
 
-Transform::Transform(GameObject* owner) : gameObject_(owner), node_(Nodes().Acquire()) {
-  Nodes().NoteDirty(node_);
+Transform::Transform(GameObject* owner) : gameObject_(owner), index_(Nodes().Acquire()) {
+  node_ = &Nodes().Node(index_);
+  pose_ = &Nodes().Pose(index_);
 }
 
 Transform::~Transform() {
   // Whoever goes first leaves no link to itself behind: children lose their parent node, the
   // parent loses this child. (Objects are freed in any order at the end of a World.)
-  for (TransformNode* c = node_->firstChild; c;) {
-    TransformNode* next = c->nextSibling;
-    c->parent = c->nextSibling = c->prevSibling = nullptr;
-    c = next;
+  TransformArray& nodes = Nodes();
+  for (uint32_t c = node_->firstChild; c != kNone;) {
+    TransformNode& child = nodes.Node(c);
+    c = child.nextSibling;
+    child.parent = child.nextSibling = child.prevSibling = kNone;
   }
-  node_->firstChild = nullptr;
-  Unlink(node_);
-  Nodes().Release(node_);
+  node_->firstChild = node_->lastChild = kNone;
+  nodes.Unlink(index_);
+  nodes.Release(index_);
 }
 
 void Transform::AddListener(TransformListener* l) {
   if (!l) return;
-  for (TransformListener* it = node_->listeners; it; it = it->nextListener_)
+  TransformListener*& head = Nodes().Listeners(index_);
+  for (TransformListener* it = head; it; it = it->nextListener_)
     if (it == l) return;
-  l->nextListener_ = node_->listeners;
-  node_->listeners = l;
+  l->nextListener_ = head;
+  head = l;
+  node_->hasListeners = true;
 }
 
 void Transform::RemoveListener(TransformListener* l) {
-  for (TransformListener** it = &node_->listeners; *it; it = &(*it)->nextListener_)
+  TransformListener*& head = Nodes().Listeners(index_);
+  for (TransformListener** it = &head; *it; it = &(*it)->nextListener_)
     if (*it == l) {
       *it = l->nextListener_;
       l->nextListener_ = nullptr;
-      return;
+      break;
     }
+  node_->hasListeners = head != nullptr;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
-  node_->localPosition = p;
-  node_->MarkDirty();
+  pose_->localPosition = p;
+  MarkDirty(index_);
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  node_->localRotation = glm::normalize(q);
-  node_->MarkDirty();
+  pose_->localRotation = glm::normalize(q);
+  MarkDirty(index_);
 }
 void Transform::SetLocalScale(const Vec3& s) {
-  node_->localScale = s;
-  node_->MarkDirty();
+  pose_->localScale = s;
+  MarkDirty(index_);
 }
 
 Quat Transform::rotation() const {
-  Quat q = node_->localRotation;
-  for (const TransformNode* p = node_->parent; p; p = p->parent) q = p->localRotation * q;
+  TransformArray& nodes = Nodes();
+  Quat q = pose_->localRotation;
+  for (uint32_t p = node_->parent; p != kNone; p = nodes.Node(p).parent) q = nodes.Pose(p).localRotation * q;
   return q;
 }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = node_->localScale;
-  for (const TransformNode* p = node_->parent; p; p = p->parent) s *= p->localScale;
+  TransformArray& nodes = Nodes();
+  Vec3 s = pose_->localScale;
+  for (uint32_t p = node_->parent; p != kNone; p = nodes.Node(p).parent) s *= nodes.Pose(p).localScale;
   return s;
 }
 
@@ -237,12 +269,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
       }
     }
   }
-  Unlink(node_);
+  Nodes().Unlink(index_);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  Link(node_, parent_ ? parent_->node_ : nullptr);
+  Nodes().Link(index_, parent_ ? parent_->index_ : kNone);
   if (keepWorld) {
-    TransformNode& n = *node_;
+    TransformPose& n = *pose_;
     if (parent_) {
       const Vec3 ps = parent_->lossyScale();
       n.localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
@@ -255,7 +287,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
       n.localPosition = wp;
     }
   }
-  node_->MarkDirty();
+  MarkDirty(index_);
   if (gameObject_) gameObject_->OnParentChanged();
 }
 

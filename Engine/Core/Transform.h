@@ -31,32 +31,32 @@ class TransformListener {
 
  private:
   friend class Transform;
-  friend struct TransformNode;
+  friend struct TransformArray;
   TransformListener* nextListener_ = nullptr;
 };
 
-// One transform's frame state. The first cache line holds what marking dirty touches (links,
-// listeners, version, the flag), the second the local pose, the last two the world matrix.
-struct alignas(64) TransformNode {
-  TransformNode* parent = nullptr;
-  TransformNode* firstChild = nullptr;  // children in no particular order: the dirt spreads to all
-  TransformNode* nextSibling = nullptr;
-  TransformNode* prevSibling = nullptr;
-  TransformListener* listeners = nullptr;
-  uint64_t version = 1;
-  uint32_t index = 0;  // place in the engine-wide array
+// One transform's frame state, split in two records kept in parallel engine-wide arrays: the
+// links and flags that marking dirty walks (two to a cache line, so a moved object's whole tree
+// is a few lines), and the pose that computing a matrix reads.
+struct TransformNode {
+  static constexpr uint32_t kNone = ~0u;
+  uint32_t parent = kNone;
+  uint32_t firstChild = kNone;  // children in the order they were linked
+  uint32_t lastChild = kNone;
+  uint32_t nextSibling = kNone;
+  uint32_t prevSibling = kNone;
   // A dirty node's children are all dirty too: computing a matrix computes every parent's.
   bool dirty = true;
   bool live = false;
+  bool hasListeners = false;
+  uint64_t version = 1;
+};
 
+struct TransformPose {
+  Mat4 world{1.0f};
   Quat localRotation{1, 0, 0, 0};
   Vec3 localPosition{0, 0, 0};
   Vec3 localScale{1, 1, 1};
-
-  Mat4 world{1.0f};
-
-  void MarkDirty();
-  const Mat4& Resolve();
 };
 
 class Transform {
@@ -69,24 +69,24 @@ class Transform {
   GameObject* gameObject() const { return gameObject_; }
 
   // Local space.
-  const Vec3& localPosition() const { return node_->localPosition; }
-  const Quat& localRotation() const { return node_->localRotation; }
-  const Vec3& localScale() const { return node_->localScale; }
+  const Vec3& localPosition() const { return pose_->localPosition; }
+  const Quat& localRotation() const { return pose_->localRotation; }
+  const Vec3& localScale() const { return pose_->localScale; }
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
-  Vec3 localEulerAngles() const { return Math::ToEuler(node_->localRotation); }
+  Vec3 localEulerAngles() const { return Math::ToEuler(pose_->localRotation); }
   void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Math::Euler(deg)); }
 
   // World space.
-  Vec3 position() const { return Vec3(node_->Resolve()[3]); }
+  Vec3 position() const { return Vec3(localToWorld()[3]); }
   Quat rotation() const;
   Vec3 lossyScale() const;
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   Vec3 eulerAngles() const { return Math::ToEuler(rotation()); }
   void SetEulerAngles(const Vec3& deg) { SetRotation(Math::Euler(deg)); }
-  const Mat4& localToWorld() const { return node_->Resolve(); }
+  const Mat4& localToWorld() const { return node_->dirty ? Resolve(index_) : pose_->world; }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -99,7 +99,7 @@ class Transform {
   // Turns +Z towards `target` (world point), keeping +Y as close to `up` as it can.
   void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
   void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(const Vec3& eulerDeg) { SetLocalRotation(node_->localRotation * Math::Euler(eulerDeg)); }
+  void Rotate(const Vec3& eulerDeg) { SetLocalRotation(pose_->localRotation * Math::Euler(eulerDeg)); }
 
   // Hierarchy. With keepWorld the world pose is unchanged; otherwise the local pose is.
   Transform* parent() const { return parent_; }
@@ -117,7 +117,7 @@ class Transform {
   // Grows each time this transform's world pose changes (also through a parent).
   uint64_t version() const {
     // Reading cleans the cached matrix, so the next change of a parent reaches this transform.
-    if (node_->dirty) node_->Resolve();
+    if (node_->dirty) Resolve(index_);
     return node_->version;
   }
 
@@ -133,8 +133,13 @@ class Transform {
   static size_t liveCount();
 
  private:
+  static const Mat4& Resolve(uint32_t index);
+  static void MarkDirty(uint32_t index);
+
   GameObject* gameObject_;
+  uint32_t index_;  // place in the engine-wide arrays
   TransformNode* node_;
+  TransformPose* pose_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
