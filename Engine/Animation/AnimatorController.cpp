@@ -11,9 +11,10 @@
 namespace {
 
 [[maybe_unused]] const bool kControllerLoader = [] {
-  AssetDatabase::RegisterLoader(".controller.json", [](const std::string& path, const Json& doc, LoadContext& ctx) {
-    return std::unique_ptr<Asset>(AnimatorController::FromJson(path, doc, ctx));
-  });
+  AssetDatabase::RegisterLoader(".controller.json",
+                                [](const std::string& path, const Json& doc, LoadContext& ctx) {
+                                  return std::unique_ptr<Asset>(AnimatorController::FromJson(path, doc, ctx));
+                                });
   return true;
 }();
 
@@ -37,6 +38,13 @@ int AnimatorController::FindParameter(uint32_t hash) const {
     if (parameters_[i].hash == hash) return static_cast<int>(i);
   return -1;
 }
+
+namespace {
+AnimatorController::Footprint& LargestFootprint() {
+  static AnimatorController::Footprint largest;
+  return largest;
+}
+}  // namespace
 
 int AnimatorController::FindState(std::string_view name) const {
   for (size_t i = 0; i < states_.size(); ++i)
@@ -144,7 +152,8 @@ AnimatorController::Transition& AnimatorController::AddTransition(int from, int 
 
 std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::string& /*path*/, const Json& doc,
                                                                  LoadContext& ctx) {
-  if (!doc.is_object()) ctx.Fail("a controller is an object with \"parameters\", \"states\" and \"transitions\"");
+  if (!doc.is_object())
+    ctx.Fail("a controller is an object with \"parameters\", \"states\" and \"transitions\"");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     static const char* const known[] = {"parameters", "default", "swapFade", "states", "transitions"};
     if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
@@ -203,15 +212,18 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     if (c->FindState(name) >= 0) ctx.Fail("state \"" + name + "\" defined twice");
     const float speed = s.contains("speed") ? Number(s["speed"], ctx) : 1.0f;
     for (auto f = s.begin(); f != s.end(); ++f)
-      if (f.key() != "name" && f.key() != "speed" && f.key() != "clip" && f.key() != "blend" && f.key() != "motions")
+      if (f.key() != "name" && f.key() != "speed" && f.key() != "clip" && f.key() != "blend" &&
+          f.key() != "motions")
         ctx.Fail("unknown state field \"" + f.key() + "\"");
-    if (s.contains("clip") == s.contains("motions")) ctx.Fail("a state has either a \"clip\" or \"blend\" with \"motions\"");
+    if (s.contains("clip") == s.contains("motions"))
+      ctx.Fail("a state has either a \"clip\" or \"blend\" with \"motions\"");
     if (s.contains("clip")) {
       ctx.PushField("clip");
       c->AddClipState(name, LoadClip(s["clip"], ctx), speed);
       ctx.PopField();
     } else {
-      if (!s.contains("blend") || !s["blend"].is_string()) ctx.Fail("a blend state names its float parameter in \"blend\"");
+      if (!s.contains("blend") || !s["blend"].is_string())
+        ctx.Fail("a blend state names its float parameter in \"blend\"");
       const std::string param = s["blend"].get<std::string>();
       const int pi = c->FindParameter(AnimatorHash(param));
       if (pi < 0) ctx.Fail("unknown blend parameter \"" + param + "\"");
@@ -247,7 +259,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     for (size_t i = 0; i < ts.size(); ++i) {
       const Json& t = ts[i];
       ctx.PushField("[" + std::to_string(i) + "]");
-      if (!t.is_object() || !t.contains("from") || !t.contains("to") || !t["from"].is_string() || !t["to"].is_string())
+      if (!t.is_object() || !t.contains("from") || !t.contains("to") || !t["from"].is_string() ||
+          !t["to"].is_string())
         ctx.Fail("a transition needs \"from\" and \"to\" state names");
       for (auto f = t.begin(); f != t.end(); ++f)
         if (f.key() != "from" && f.key() != "to" && f.key() != "fade" && f.key() != "exitTime" &&
@@ -281,5 +294,36 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     }
     ctx.PopField();
   }
+  const Footprint f = c->footprint();
+  Footprint& widest = LargestFootprint();
+  widest.parameters = std::max(widest.parameters, f.parameters);
+  widest.clips = std::max(widest.clips, f.clips);
+  widest.tracksPerClip = std::max(widest.tracksPerClip, f.tracksPerClip);
+  widest.eventsPerClip = std::max(widest.eventsPerClip, f.eventsPerClip);
+  widest.events = std::max(widest.events, f.events);
+  widest.partNames = std::max(widest.partNames, f.partNames);
   return c;
+}
+
+AnimatorController::Footprint AnimatorController::footprint() const {
+  Footprint f;
+  f.parameters = parameters_.size();
+  f.clips = clips_.size();
+  std::vector<const std::string*> names;
+  for (const AnimationClip* clip : clips_) {
+    if (!clip) continue;
+    f.tracksPerClip = std::max(f.tracksPerClip, clip->tracks().size());
+    f.eventsPerClip = std::max(f.eventsPerClip, clip->events().size());
+    f.events += clip->events().size();
+    for (const auto& track : clip->tracks())
+      if (std::find_if(names.begin(), names.end(), [&](const std::string* n) { return *n == track.part; }) ==
+          names.end())
+        names.push_back(&track.part);
+  }
+  f.partNames = names.size();
+  return f;
+}
+
+const AnimatorController::Footprint& AnimatorController::largestLoaded() {
+  return LargestFootprint();
 }

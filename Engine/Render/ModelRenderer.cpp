@@ -5,6 +5,7 @@
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Model.h"
+#include "Engine/Render/PartAttachment.h"
 #include "Engine/Render/Renderer.h"
 
 WK_REGISTER(ModelRenderer, Component) {
@@ -25,12 +26,23 @@ Transform* FindIn(Transform* t, std::string_view name) {
 
 void ModelRenderer::Awake() {
   if (!model || model->parts.empty()) return;
+  bool adopted = false;
   for (Transform* c : transform()->children())
     if (c->gameObject()->name() == model->parts[0].name) {
       Adopt(c);
-      return;
+      adopted = true;
+      break;
     }
-  Build();
+  if (!adopted) Build();
+  HangAttachments();
+}
+
+void ModelRenderer::HangAttachments() {
+  // Tools and packs below wait inactive until used; hanging them now keeps the move (and the
+  // part's child list growing) out of the frame that first shows them.
+  std::vector<PartAttachment*> attachments;
+  gameObject()->GetComponentsInChildren(attachments, true);
+  for (PartAttachment* a : attachments) a->AttachTo(this);
 }
 
 void ModelRenderer::SetModel(Model* m) {
@@ -82,7 +94,9 @@ Transform* ModelRenderer::FindPart(std::string_view name) const {
   return root_ ? FindIn(root_, name) : nullptr;
 }
 
-void ModelRenderer::OnEnable() { world()->Service<Renderer>().Track(this); }
+void ModelRenderer::OnEnable() {
+  world()->Service<Renderer>().Track(this);
+}
 
 void ModelRenderer::OnDisable() {
   if (auto* r = world()->FindService<Renderer>()) r->Untrack(this);

@@ -40,6 +40,7 @@ class ModelRenderer : public Component {
   friend class Renderer;
   void Build();
   void Adopt(Transform* existing);
+  void HangAttachments();
 
   Transform* root_ = nullptr;
   std::vector<MeshRenderer*> renderers_;

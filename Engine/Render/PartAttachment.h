@@ -7,10 +7,17 @@
 
 #include "Engine/Core/Component.h"
 
+class ModelRenderer;
+
 class PartAttachment : public Component {
  public:
-  // Parts exist once the model has been created, so the move happens at the first frame.
+  // The model above hangs its attachments when it builds its parts, inactive ones included, so
+  // a tool taken up for the first time during play is already in place. An attachment the
+  // model did not reach (added later) moves at its first frame.
   void Start() override;
+  // Hangs the object on `model`'s part when `model` is the nearest model above it; true once
+  // it hangs there.
+  bool AttachTo(const ModelRenderer* model);
 
   std::string part;
   bool attached() const { return attached_; }
