@@ -162,3 +162,34 @@ TEST(SolidWorldPlayTest, ParkHedgeAndCounterStopTheKeeperTheGateLetsItOut) {
   const Vec3 end = scene.Walk(Vec3(c.x - 2.2f, 0.05f, c.z), SDL_SCANCODE_D, 1.2f);
   EXPECT_LT(end.x, c.x - 0.5f) << "walked through the cash counter";
 }
+
+// A lock takes payment exactly where its pad is drawn: standing anywhere on the pad, up to its
+// border, pays at once; standing just off the border pays nothing.
+TEST(SolidWorldPlayTest, LockPaysWhereItsPadIsDrawn) {
+  // The pad of Lock_Zone is 2.8 m across its border: 1.4 m from the centre along an axis.
+  struct Spot {
+    Vec2 offset;
+    bool pays;
+  };
+  const Spot spots[] = {
+      {{0, 0}, true},      {{1.3f, 0}, true},   {{0, -1.3f}, true},      {{-1.05f, 1.05f}, true},
+      {{1.65f, 0}, false}, {{0, 1.65f}, false}, {{-1.6f, -1.6f}, false},
+  };
+  SolidScene scene;
+  ASSERT_TRUE(scene.started);
+  Locked_Handler* lock = nullptr;
+  for (auto* c : All<Cage_Communicator>(scene.session.world()))
+    if (c->Pub_Name == "Cage_Rabbit") lock = c->Pub_LockedHandler;
+  ASSERT_NE(lock, nullptr);
+  const Vec3 c = lock->transform()->position();
+  for (const Spot& s : spots) {
+    // Walked off, then put down there: the keeper stands still on that spot.
+    scene.keeper->transform()->SetPosition(Vec3(c.x, 0.05f, c.z + 8));
+    for (int i = 0; i < 5; ++i) scene.Frame();
+    GameData::Set_Currency(1);
+    scene.keeper->transform()->SetPosition(Vec3(c.x + s.offset.x, 0.05f, c.z + s.offset.y));
+    for (int i = 0; i < 10; ++i) scene.Frame();
+    EXPECT_EQ(GameData::Get_Currency() < 1, s.pays)
+        << "standing at (" << s.offset.x << ", " << s.offset.y << ") from the pad's centre";
+  }
+}
