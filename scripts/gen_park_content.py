@@ -96,10 +96,74 @@ def box_trigger(id_, name, pos, size):
     return {"id": id_, "name": name, "layer": "Trigger", "position": pos, "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": size, "center": [0, size[1] / 2, 0]},
         {"type": "Generic_Trigger_Enter"}]}
+def with_child(tree, child):
+    tree.setdefault("children", []).append(child)
+    return tree
 def point(id_, pos, queue=False):
     o = {"id": id_, "name": id_, "position": pos, "components": [{"type": "Path_Info"}]}
     if queue: o["components"][0]["_LockSystem"] = True
     return o
+
+# ---- solid geometry: what stops the keeper (and, marked as obstacles, the walkers) ----
+def solid_box(id_, name, pos, size, rot=None):
+    o = {"id": id_, "name": name, "layer": "Props", "position": pos, "components": [
+        {"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]}]}
+    if rot: o["rotation"] = rot
+    return o
+def cage_fence_solids():
+    """The pen's fence as solids: whole back and sides, the front in two pieces either side of the
+    1.5 m gap, each a little thicker than the drawn rails."""
+    return {"id": "fence_solids", "name": "Fence_Solids", "children": [
+        solid_box("fence_back", "Fence_Back", [0, 0, -3.0], [6.3, 1.2, 0.3]),
+        solid_box("fence_left", "Fence_Left", [-3.0, 0, 0], [0.3, 1.2, 6.3]),
+        solid_box("fence_right", "Fence_Right", [3.0, 0, 0], [0.3, 1.2, 6.3]),
+        solid_box("fence_front_l", "Fence_Front_L", [-1.875, 0, 3.0], [2.25, 1.2, 0.3]),
+        solid_box("fence_front_r", "Fence_Front_R", [1.875, 0, 3.0], [2.25, 1.2, 0.3])]}
+def cage_lock_bar():
+    """Closes the gap while the cage is locked: it sits in the lock's tree (lock-local, the lock
+    stands 1.6 m in front of the gap), so it goes when the lock opens."""
+    return solid_box("gap_bar", "Gap_Bar", [0, 0, -1.6], [1.5, 1.2, 0.3])
+def cage_door():
+    """A leaf across the gap that swings in when the keeper walks up and out when it leaves; its
+    areas lie in the interior, so a locked cage's door never opens. Customers stay outside."""
+    return {"id": "door", "name": "Cage_Door", "position": [0, 0, 3.0], "components": [
+        {"type": "Door_System_Manager", "doors": [
+            {"DoorObject": ref("door_leaf"), "OpenVector1": [0, 95, 0], "OpenVector2": [0, -95, 0], "CloseVector": [0, 0, 0]}],
+         "animationDuration": 0.4, "easeType": "InOutQuad", "_IggnoreCustomer": True,
+         "_FrontGeneric_Trigger_Enter": ref("door_front#Generic_Trigger_Enter"), "_BackGeneric_Trigger_Enter": ref("door_back#Generic_Trigger_Enter"),
+         "_ExitGeneric_Trigger_Enter": ref("door_exit#Generic_Trigger_Enter"), "_AudioSource": ref("door#AudioSource"), "_GameSetting": GS},
+        {"type": "AudioSource", "playOnAwake": False}],
+      "children": [
+        {"id": "door_leaf", "name": "Leaf", "position": [-0.72, 0, 0], "children": [
+            {"id": "door_leaf_rail_1", "name": "Rail", "components": [
+                {"type": "MeshRenderer", "mesh": "box", "size": [1.44, 0.09, 0.06], "center": [0.72, 0.3, 0], "color": "#a0673a"}]},
+            {"id": "door_leaf_rail_2", "name": "Rail", "components": [
+                {"type": "MeshRenderer", "mesh": "box", "size": [1.44, 0.09, 0.06], "center": [0.72, 0.7, 0], "color": "#a0673a"}]},
+            {"id": "door_leaf_stile", "name": "Stile", "components": [
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.08, 0.85, 0.08], "center": [1.4, 0.425, 0], "color": "#8b5a2b"}]}]}]}
+def cage_door_areas():
+    return [box_trigger("door_front", "Door_Front_Area", [0, 0, 4.3], [2.4, 2, 2.2]),
+            box_trigger("door_back", "Door_Back_Area", [0, 0, 1.7], [2.4, 2, 2.2]),
+            box_trigger("door_exit", "Door_Exit_Area", [0, 0, 3.0], [3.2, 2, 5.6])]
+def gate_solids():
+    """The gate's pillars stop the keeper; the way between them stays open."""
+    return [solid_box(f"pillar_solid_{s}", f"Pillar_Solid_{s}", [x, 0, 0], [0.8, 3.2, 0.8]) for s, x in (("l", -2.2), ("r", 2.2))]
+def counter_solid():
+    """The counter's desk stops the keeper, who serves from the area behind it."""
+    return solid_box("counter_solid", "Desk_Solid", [0, 0, 0], [2.6, 1.2, 1.0])
+PARK_WALL_Z = -45.0
+def park_wall():
+    """The park's south hedge, either side of the gate: visitors and the keeper come in only
+    through the gate. The walkers' mesh knows it as an obstacle too."""
+    out = []
+    for s, (x0, x1) in (("w", (-60.0, -2.6)), ("e", (2.6, 60.0))):
+        cx, w = (x0 + x1) / 2, x1 - x0
+        out.append({"id": f"park_wall_{s}", "name": f"Park_Hedge_{s.upper()}", "layer": "Props", "position": [cx, 0, PARK_WALL_Z],
+                    "components": [
+                        {"type": "BoxCollider", "size": [w, 1.2, 0.8], "center": [0, 0.6, 0]},
+                        {"type": "NavMesh_Obstacle", "size": [w, 1.2, 0.8], "centre": [0, 0.6, 0]},
+                        {"type": "MeshRenderer", "mesh": "box", "size": [w, 1.1, 0.8], "center": [0, 0.55, 0], "color": "#4f8f3a"}]})
+    return out
 
 # ---- cages (local: front gap at +Z; the park turns them to face the entrance) ----
 CAGES = {}
@@ -137,6 +201,7 @@ for name, sid, x, price, ups, col in SPECIES:
          "cage_Communicator": ref("cage#Cage_Communicator")}],
       "children": [
         {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Cage.model.json")}]},
+        cage_fence_solids(), cage_door(),
         {"id": "sign", "name": "Sign", "components": [{"type": "FaceCamera", "alignWithView": True}],
          "position": [0, 3.2, 3.2], "children": [
             {"id": "icon", "name": "Icon", "position": [-0.45, 0, 0], "components": [{"type": "SpriteRenderer", "size": [0.7, 0.7]}]},
@@ -151,6 +216,7 @@ for name, sid, x, price, ups, col in SPECIES:
         {"id": "interior", "name": "Interior", "children": [
             box_trigger("area", "Capture_Area", [0, 0, 0], [5.6, 2, 5.6]),
             box_trigger("upgrade_zone", "Upgrade_Zone", [4.6, 0, 1.5], [2.2, 2, 2.2]),
+            *cage_door_areas(),
             {"id": "upgrade_pad", "name": "Upgrade_Pad", "position": [4.6, 0.02, 1.5], "components": [
                 {"type": "MeshRenderer", "mesh": "plane", "size": [2.0, 1, 2.0], "color": "#d8c7a3"}]},
             {"id": "board", "name": "Board", "active": False, "position": [4.6, 2.4, 0.6], "rotation": [0, 180, 0], "components": [
@@ -161,8 +227,9 @@ for name, sid, x, price, ups, col in SPECIES:
              "children": [{"id": "slot_1", "name": "Slot_1"},
                           {"id": "arrow", "name": "Arrow", "components": [
                               {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Arrow.sprite.json"), "size": [0.4, 0.4]}]}]}]},
-        inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
+        with_child(inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
             "lock": {"Locked_Handler": {"_LockedData": asset(f"Assets/Park/Lock_Cage_{name}.asset.json"), "_UnlockObject": ref("interior")}}}}),
+            cage_lock_bar()),
       ]}
     CAGES[name] = cage
     write(f"Prefabs/Park/Cage_{name}.prefab.json",
@@ -209,6 +276,7 @@ gate = {"id": "gate", "name": "Entrance_Gate", "components": [
     {"type": "AudioSource", "playOnAwake": False}],
   "children": [
     {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Entrance_Gate.model.json")}]},
+    *gate_solids(),
     {"id": "leaf_l", "name": "Leaf_L", "position": [-1.85, 0, 0], "components": [{"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},
     {"id": "leaf_r", "name": "Leaf_R", "position": [1.85, 0, 0], "rotation": [0, 180, 0], "components": [
         {"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},
@@ -232,7 +300,8 @@ children = [
   {"id": "entrance", "name": "Entrance", "components": [
       {"type": "Environment_Enterance_Manager", "_EnvironmentCommunicator": ref("park#Environment_Communicator"), "_Trigger": ref("entrance_area#Generic_Trigger_Enter")}],
    "children": [box_trigger("entrance_area", "Entrance_Area", [0, 0, -40.5], [6, 2, 1.6])]},
-  inline({"id": "gate", "name": "Entrance_Gate", "position": [0, 0, -45]}, gate),
+  inline({"id": "gate", "name": "Entrance_Gate", "position": [0, 0, PARK_WALL_Z]}, gate),
+  *park_wall(),
   {"id": "counter", "name": "Cash_Counter", "position": [6.2, 0, -33], "rotation": [0, -90, 0], "components": [
       {"type": "Environment_Cash_Counter", "_EnvironmentCommunicator": ref("park#Environment_Communicator"),
        "_Path": [ref(f"queue_{i+1}") for i in reversed(range(len(queue)))],
@@ -243,6 +312,7 @@ children = [
       {"type": "AudioSource", "playOnAwake": False}],
    "children": [
       {"id": "counter_model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Cash_Counter.model.json")}]},
+      counter_solid(),
       box_trigger("service_area", "Service_Area", [0, 0, -1.4], [2.4, 2, 1.6]),
       {"id": "money_fx", "name": "Money_Effect", "position": [0, 1.4, 0], "components": [
           {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.3, "rateOverTime": 0, "burstCount": 10,

@@ -15,9 +15,9 @@ WK_REGISTER(MeshRenderer, Component) {
 }
 
 Color MeshRenderer::EffectiveColor() const {
-  if (override_) return override_->color;
-  if (material) return material->color;
-  return color;
+  Color c = override_ ? override_->color : material ? material->color : color;
+  c.a *= fade;
+  return c;
 }
 
 Color MeshRenderer::EffectiveEmission() const {

@@ -18,6 +18,9 @@ class MeshRenderer : public Component {
   Vec3 center{0, 0, 0};
   Color color{1, 1, 1, 1};
   Material* material = nullptr;  // wins over `color` when set
+  // Multiplies the drawn alpha: below 1 the mesh is drawn see-through, after the opaque ones
+  // (a tree faded out of the way between the camera and the keeper).
+  float fade = 1.0f;
 
   // The shared material (a hit flash swaps it); nullptr falls back to `color`.
   void SetMaterial(Material* m) { material = m; }

@@ -27,6 +27,8 @@ class ModelRenderer : public Component {
   void SetModel(Model* m);
   // Gives every part this material (a hit flash); nullptr restores the parts' own look.
   void SetMaterial(const Material* m);
+  // The material given by SetMaterial, or nullptr while the parts show their own.
+  const Material* overrideMaterial() const { return override_; }
   // The part's transform, or nullptr. Searches the tree: call once and keep the result.
   Transform* FindPart(std::string_view name) const;
   Transform* root() const { return root_; }

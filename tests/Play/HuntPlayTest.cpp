@@ -136,8 +136,18 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
   }
   ASSERT_NE(caught, nullptr)
       << "the bot caught no rabbit in two minutes (or it did not jump into the backpack)";
+  // The bot may catch more while the test watches: the HUD is checked after the last one.
+  float lastCatch = caughtAt;
+  int carried = GameData::Get_Animal(kRabbit);
+  auto Step = [&] {
+    Frame();
+    if (GameData::Get_Animal(kRabbit) != carried) {
+      carried = GameData::Get_Animal(kRabbit);
+      lastCatch = Now();
+    }
+  };
   Shot("rabbit_netted");
-  for (int f = 0; f < 18; ++f) Frame();
+  for (int f = 0; f < 18; ++f) Step();
   Shot("rabbit_into_backpack");
   // Back in its pool 0.75 s after the pick-up; the population is back where it was within one
   // production period.
@@ -145,19 +155,24 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
     return std::find(rabbits->_AnimalsList.begin(), rabbits->_AnimalsList.end(), caught) !=
            rabbits->_AnimalsList.end();
   };
-  int before = 0;
-  while (listed() && Now() < caughtAt + 1.0f) {
-    before = rabbits->AnimalCount();
-    Frame();
-  }
+  while (listed() && Now() < caughtAt + 1.0f) Step();
   EXPECT_FALSE(listed()) << "released";
   EXPECT_NEAR(Now(), caughtAt + 0.75f, 0.05f);
   EXPECT_FALSE(caught->activeInHierarchy());
+  // A new rabbit joins the list within one production period. The bot may catch another one
+  // meanwhile, and the pool hands that very object out again, so a spawn shows as the list
+  // growing from one frame to the next.
   const float releasedAt = Now();
-  while (rabbits->AnimalCount() < before && Now() < releasedAt + 6) Frame();
-  EXPECT_GE(rabbits->AnimalCount(), before);
+  bool spawned = false;
+  for (int count = rabbits->AnimalCount(); !spawned && Now() < releasedAt + 6;) {
+    Step();
+    spawned = rabbits->AnimalCount() > count;
+    count = rabbits->AnimalCount();
+  }
+  EXPECT_TRUE(spawned);
   EXPECT_LE(Now() - releasedAt, 5.0f + 0.05f) << "replaced within one period";
-  while (Now() < caughtAt + 1.2f) Frame();  // the icon has landed
+  // The icon of the last catch (the bot may have made another) has landed.
+  while (Now() < lastCatch + 1.2f && Now() < caughtAt + 30) Step();
   Animal_Counter_UI_Panel_Info* panel = Panel(kRabbit);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->_Counter_Text, nullptr);

@@ -10,12 +10,19 @@ WK_REGISTER(CameraFollow, Timer_Update) {
   t.Field("defaultTarget", &CameraFollow::defaultTarget);
   t.Field("smoothTime", &CameraFollow::smoothTime).Min(0);
   t.Field("offset", &CameraFollow::offset);
+  t.Field("maxLag", &CameraFollow::maxLag).Min(0);
 }
 
 void CameraFollow::LateUpdate() {
   if (!target) return;
-  transform()->SetPosition(
-      Math::SmoothDamp(transform()->position(), target->position() + offset, velocity, smoothTime, Time::deltaTime()));
+  const Vec3 wanted = target->position() + offset;
+  Vec3 at = Math::SmoothDamp(transform()->position(), wanted, velocity, smoothTime, Time::deltaTime());
+  if (maxLag > 0 && target == defaultTarget) {
+    const Vec3 behind = at - wanted;
+    const float lag = glm::length(behind);
+    if (lag > maxLag) at = wanted + behind * (maxLag / lag);
+  }
+  transform()->SetPosition(at);
 }
 
 void CameraFollow::OnDisable() {
@@ -38,7 +45,8 @@ void CameraFollow::SetTargetAndReturnToDefault(Transform* newTarget, float m_smo
 void CameraFollow::SetDefaultTarget() {
   target = defaultTarget;
   Tween::PauseById(kSmoothTweenId);
-  Tween::To(this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
+  Tween::To(
+      this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
       .SetEase(Ease::InOutQuad)
       .SetId(kSmoothTweenId);
 }

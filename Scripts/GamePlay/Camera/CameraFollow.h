@@ -26,4 +26,8 @@ class CameraFollow : public Timer_Update {
   float smoothTime = 0.3f;
   Vec3 offset{0, 32.5f, -32.5f};
   Vec3 velocity{0, 0, 0};
+  // How far the smoothed camera may trail the keeper (0: as far as the smoothing takes it), so
+  // that a keeper running at full speed stays near the middle of the screen. Temporary targets
+  // (an opened area, a tutorial target) glide as slowly as their smoothing time says.
+  float maxLag = 0.0f;
 };

@@ -1,18 +1,35 @@
 // The keeper's health: a hit shakes the camera, plays the hurt sound and freezes input for
-// half a second (a new hit restarts the half second).
+// half a second (a new hit restarts the half second). So that a hit never goes unseen, the
+// keeper's body also flashes for that half second, the phone vibrates (when the player allows
+// it), and a health bar floats over the keeper from the first hit on (health never comes back).
 #pragma once
 
 #include "GamePlay/Character/Health_Info.h"
 
 class Character_Communicator;
 class Timer_Update;
+class Material;
+class ModelRenderer;
+class Transform;
 
 class Character_HealthInfo : public Health_Info {
  public:
   bool Damage(int damage, GameObject* obj) override;
   // End of the hit reaction.
   virtual void CompleteEvent();
+  void Start() override;
 
   Character_Communicator* _CharacterCommunicator = nullptr;
   Timer_Update* _TimerUpdate = nullptr;
+  // Hit feedback; each part is optional.
+  ModelRenderer* _Skin = nullptr;    // the body that flashes
+  Material* _HitMaterial = nullptr;  // its look during the flash
+  GameObject* _HealthBar = nullptr;  // shown while health is below full
+  Transform* _HealthBarFill =
+      nullptr;  // scaled along x to the health left; its parent's left edge is x = -_HealthBarWidth / 2
+  float _HealthBarWidth = 1.0f;
+  int _VibrationMilliseconds = 80;
+
+ private:
+  void ShowHealth();
 };
