@@ -21,6 +21,9 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080, 1920};
   int sortingOrder = 0;
   CanvasScaleMode scaleMode = CanvasScaleMode::ShorterSide;
+  // Run time: false keeps the canvas from being drawn while its elements still lay out and
+  // take touches (a HUD hidden for a frame must not lose a finger that is already down).
+  bool drawn = true;
 
   // Pixels per canvas unit for a screen of w x h pixels.
   float ScaleFactor(int w, int h) const;

@@ -297,6 +297,7 @@ void UISystem::ProcessInput() {
 void UISystem::Draw(UIBatch& batch, int w, int h) {
   Prepare(w, h);
   for (const Tree& t : trees_) {
+    if (!t.canvas->drawn) continue;
     for (int i = t.first; i < t.end;) {
       const Node& n = nodes_[static_cast<size_t>(i)];
       if (!n.obj->activeInHierarchy()) {

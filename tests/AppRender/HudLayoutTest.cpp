@@ -91,7 +91,8 @@ void HudLayout_Collect(Transform* t, Vec2 screen, std::vector<HudLayout_Element>
 std::vector<HudLayout_Element> HudLayout_Elements(World& world, int w, int h, bool fpsShown) {
   std::vector<HudLayout_Element> out;
   for (GameObject* o : world.objects())
-    if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
+    if (const Canvas* canvas = o->GetComponent<Canvas>();
+        canvas && canvas->isActiveAndEnabled() && canvas->drawn)
       for (Transform* c : o->transform()->children()) HudLayout_Collect(c, Vec2(w, h), out);
   // The frame-rate overlay: 300 x 50 pixels at (5, 5) from the top-left, unscaled.
   if (fpsShown) out.push_back({"FPS overlay", Rect(5, static_cast<float>(h - 55), 300, 50)});

@@ -9,7 +9,7 @@ WK_REGISTER(GamePlay_UI_Manager, Timer_Update) {
 }
 
 void GamePlay_UI_Manager::Awake() {
-  if (_Canvas) _Canvas->SetEnabled(false);
+  if (_Canvas) _Canvas->drawn = false;
 }
 
 // First-frame calls all run before any per-frame call, so a zero count-down fires in this same
@@ -19,5 +19,5 @@ void GamePlay_UI_Manager::Start() {
 }
 
 void GamePlay_UI_Manager::Timer_Complete() {
-  if (_Canvas) _Canvas->SetEnabled(true);
+  if (_Canvas) _Canvas->drawn = true;
 }
