@@ -1,4 +1,5 @@
-// Canvas: scale by the shorter screen side; registers with the UI system while enabled.
+// Canvas: scale by the shorter screen side or to fit the reference resolution; registers with the UI system
+// while enabled.
 #include "Engine/UI/Canvas.h"
 
 #include "Engine/Core/World.h"
@@ -8,7 +9,15 @@
 #include "Engine/UI/CanvasPass.h"
 #include "Engine/UI/UISystem.h"
 
+WK_ENUM(CanvasScaleMode,
+        {{"ShorterSide", CanvasScaleMode::ShorterSide}, {"Expand", CanvasScaleMode::Expand}});
+
 float Canvas::ScaleFactor(int w, int h) const {
+  if (scaleMode == CanvasScaleMode::Expand) {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    return std::min(static_cast<float>(w) / referenceResolution.x,
+                    static_cast<float>(h) / referenceResolution.y);
+  }
   const float ref = std::min(referenceResolution.x, referenceResolution.y);
   if (ref <= 0.0f) return 1.0f;
   return static_cast<float>(std::min(w, h)) / ref;
@@ -19,8 +28,12 @@ Rect Canvas::CanvasRectFor(int w, int h) const {
   return Rect(0, 0, static_cast<float>(w) / s, static_cast<float>(h) / s);
 }
 
-float Canvas::scaleFactor() const { return ScaleFactor(Input::screenWidth(), Input::screenHeight()); }
-Rect Canvas::canvasRect() const { return CanvasRectFor(Input::screenWidth(), Input::screenHeight()); }
+float Canvas::scaleFactor() const {
+  return ScaleFactor(Input::screenWidth(), Input::screenHeight());
+}
+Rect Canvas::canvasRect() const {
+  return CanvasRectFor(Input::screenWidth(), Input::screenHeight());
+}
 
 void Canvas::OnEnable() {
   world()->Service<UISystem>().AddCanvas(this);
@@ -33,7 +46,12 @@ void Canvas::OnDisable() {
 WK_REGISTER(Canvas, Component) {
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("scaleMode", &Canvas::scaleMode);
 }
 
-Canvas::Canvas() { UISystem::NoteStructureChange(); }
-Canvas::~Canvas() { UISystem::NoteStructureChange(); }
+Canvas::Canvas() {
+  UISystem::NoteStructureChange();
+}
+Canvas::~Canvas() {
+  UISystem::NoteStructureChange();
+}

@@ -13,8 +13,12 @@ namespace {
 uint64_t gStructure = 1;
 }  // namespace
 
-void UISystem::NoteStructureChange() { ++gStructure; }
-uint64_t UISystem::structureSerial() { return gStructure; }
+void UISystem::NoteStructureChange() {
+  ++gStructure;
+}
+uint64_t UISystem::structureSerial() {
+  return gStructure;
+}
 
 UISystem::UISystem() {
   canvases_.reserve(8);
@@ -144,12 +148,12 @@ void UISystem::BuildTrees() {
 
 void UISystem::LayOut(Tree& t, int w, int h) {
   Canvas& canvas = *t.canvas;
-  const bool screenChanged =
-      w != t.width || h != t.height || canvas.referenceResolution != t.referenceResolution;
+  const float scale = canvas.ScaleFactor(w, h);
+  const bool screenChanged = w != t.width || h != t.height ||
+                             canvas.referenceResolution != t.referenceResolution || scale != t.scale;
   t.width = w;
   t.height = h;
   t.referenceResolution = canvas.referenceResolution;
-  const float scale = canvas.ScaleFactor(w, h);
   t.scale = scale;
   for (int i = t.first; i < t.end;) {
     Node& n = nodes_[static_cast<size_t>(i)];
@@ -293,6 +297,7 @@ void UISystem::ProcessInput() {
 void UISystem::Draw(UIBatch& batch, int w, int h) {
   Prepare(w, h);
   for (const Tree& t : trees_) {
+    if (!t.canvas->drawn) continue;
     for (int i = t.first; i < t.end;) {
       const Node& n = nodes_[static_cast<size_t>(i)];
       if (!n.obj->activeInHierarchy()) {

@@ -1,9 +1,14 @@
 // The tutorial: objects by saved step, which events complete which step, delays, the dialogue,
 // the guide target, resuming at the saved step and never showing again once finished.
+#include <functional>
+
 #include "Custom_Analytics.h"
 #include "Engine/UI/Text.h"
 #include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Camera/Camera_Manager.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "Integer_ScriptableObject.h"
 #include "ProgressFixture.h"
@@ -63,6 +68,7 @@ class TutorialTest : public ProgressTest {
       d.CameraTarget = d.PlayCameraAnimation ? d.Target : nullptr;
       tutorial->Targets.push_back(d);
     }
+    if (beforeStart) beforeStart();
     obj->SetActive(true);
     Frames(1);
     return tutorial;
@@ -75,6 +81,7 @@ class TutorialTest : public ProgressTest {
   float DialogueScale() const { return tutorial->_Dialogue->transform()->localScale().x; }
 
   Integer_ScriptableObject grab;
+  std::function<void()> beforeStart;  // more authoring, before the tutorial's first frame
   Tutorial_Manager* tutorial = nullptr;
   CameraFollow* follow = nullptr;
   GameObject *firstTree = nullptr, *rabbitCage = nullptr, *zebraCage = nullptr, *counter = nullptr,
@@ -165,6 +172,7 @@ TEST_F(TutorialTest, CompletedStepSavesTheNextAndShowsItAfterItsDelay) {
   EXPECT_FALSE(tutorial->Targets[1].ObjsToHide[0]->activeSelf());
   EXPECT_FALSE(hiddenNext->activeSelf()) << "the next step hides its objects when reached";
   EXPECT_EQ(tutorial->GuideTarget(), nullptr) << "no arrow while waiting";
+  EXPECT_FALSE(tutorial->Targets[1].Arrow->activeSelf()) << "the done task's marker goes at once";
   EXPECT_EQ(DialogueScale(), 0.0f);
   EXPECT_TRUE(tutorial->TempStop);
   Seconds(0.9f);
@@ -267,5 +275,92 @@ TEST_F(TutorialTest, LeavingTheSceneTakesEveryHandlerOffTheHub) {
     }
     world.reset();
     EXPECT_EQ(TutorialHandlers(), before);
+  }
+}
+
+// A step whose own task needs earlier ones (collect the counter's cash, open the cage, walk in):
+// one task per message, each with its own guide target and marker, moved on by the game's
+// state, so events of an earlier task never complete the step.
+class TutorialStagesTest : public TutorialTest {
+ protected:
+  void AddStages(int step) {
+    GameObject* counterObj = world->CreateObject("Cash Counter");
+    cashCounter = counterObj->AddComponent<Environment_Cash_Counter>();
+    cashCounter->_SaveData.Cash = 450;
+    lockObj = world->CreateObject("Locked_Rabbit_Cage");
+    lock = lockObj->AddComponent<Locked_Handler>();
+    lockData.Looked_Data.Locked = true;
+    lock->_LockedData = &lockData;
+    Tutorial_Data& d = tutorial->Targets[static_cast<size_t>(step)];
+    for (int i = 0; i < 2; ++i) {
+      Tutorial_Stage st;
+      st.Target = world->CreateObject("Stage_Target_" + std::to_string(i));
+      st.Arrow = world->CreateObject("Stage_Marker_" + std::to_string(i));
+      st.Arrow->SetActive(false);
+      st.Message = "Stage " + std::to_string(i);
+      d.Stages.push_back(st);
+    }
+    d.Stages[0].UntilCounterEmpty = cashCounter;
+    d.Stages[1].UntilUnlocked = lock;
+  }
+  void ExpectTask(const std::string& message, GameObject* target, GameObject* marker) {
+    EXPECT_EQ(tutorial->_Text->text, message);
+    EXPECT_EQ(tutorial->GuideTarget(), target);
+    for (GameObject* m : {tutorial->Targets[4].Arrow, tutorial->Targets[4].Stages[0].Arrow,
+                          tutorial->Targets[4].Stages[1].Arrow})
+      EXPECT_EQ(m->activeSelf(), m == marker) << m->name();
+  }
+  Environment_Cash_Counter* cashCounter = nullptr;
+  Locked_Handler* lock = nullptr;
+  GameObject* lockObj = nullptr;
+  Locked_Data_ScriptableObject lockData;
+};
+
+TEST_F(TutorialStagesTest, CounterThenCageThenWalkInEachWithItsOwnMessageAndMarker) {
+  BuildTutorial(3);
+  AddStages(4);
+  Static_Events::Tutorial.Complete(Named("Character"));  // the rabbit is caught
+  Seconds(1.1f);
+  const Tutorial_Data& step = tutorial->Targets[4];
+  ExpectTask("Stage 0", step.Stages[0].Target, step.Stages[0].Arrow);
+
+  // A tree felled or the cage reporting early does not skip the counter.
+  Static_Events::Tutorial.Complete(Named("Tree_3"));
+  Static_Events::Tutorial.Complete(Named("Rabbit_Cage"));
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+  ExpectTask("Stage 0", step.Stages[0].Target, step.Stages[0].Arrow);
+
+  cashCounter->_SaveData.Cash = 0;  // the pile is collected
+  Static_Events::Currency.Cash.CashUpdated(450.0);
+  ExpectTask("Stage 1", step.Stages[1].Target, step.Stages[1].Arrow);
+
+  // Opening the cage's lock moves on to walking in; it does not count as walking in.
+  lockData.Looked_Data.Locked = false;
+  Static_Events::Locked.Unlocked(lockObj);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+  ExpectTask("Step 4", step.Target, step.Arrow);
+
+  Static_Events::Tutorial.Complete(Named("Rabbit_Cage"));
+  EXPECT_EQ(GameData::Get_Tutorial(), 5);
+  EXPECT_FALSE(step.Arrow->activeSelf());
+}
+
+TEST_F(TutorialStagesTest, RestartResumesAtTheFirstTaskNotDone) {
+  const struct {
+    double cash;
+    bool locked;
+    const char* shown;
+  } cases[] = {{450, true, "Stage 0"}, {0, true, "Stage 1"}, {0, false, "Step 4"}, {450, false, "Step 4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Restart();
+    beforeStart = [&] {
+      AddStages(4);
+      cashCounter->_SaveData.Cash = c.cash;
+      lockData.Looked_Data.Locked = c.locked;
+    };
+    BuildTutorial(4);
+    EXPECT_EQ(tutorial->_Text->text, c.shown);
+    EXPECT_EQ(tutorial->GuideTarget(), tutorial->TaskTarget());
   }
 }

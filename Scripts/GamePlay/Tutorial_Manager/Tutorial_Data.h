@@ -4,8 +4,21 @@
 #include <string>
 #include <vector>
 
+class Environment_Cash_Counter;
 class GameObject;
 class Integer_ScriptableObject;
+class Locked_Handler;
+
+// A task that comes before a step's own one, with its own message, guide target and marker.
+// It is done once the game is in the state it names; the step shows its first task that is not
+// done (a later one done counts the earlier ones as done), so a restart resumes at the right one.
+struct Tutorial_Stage {
+  GameObject* Target = nullptr;
+  GameObject* Arrow = nullptr;
+  std::string Message;
+  Environment_Cash_Counter* UntilCounterEmpty = nullptr;  // done when it holds no cash to collect
+  Locked_Handler* UntilUnlocked = nullptr;                // done when this lock is open
+};
 
 struct Tutorial_Data {
   GameObject* Target = nullptr;  // what the guide arrow points at during the step
@@ -17,4 +30,7 @@ struct Tutorial_Data {
   std::vector<GameObject*> ObjsToShow;  // shown when the step is displayed after its delay
   bool PlayCameraAnimation = false;
   GameObject* CameraTarget = nullptr;
+  // Tasks shown before the step's own (Target, Arrow, Message); while one is not done the
+  // step's events do not complete the step.
+  std::vector<Tutorial_Stage> Stages;
 };

@@ -16,11 +16,22 @@
 #include "GamePlay/Character/Character_Arrow_Handler.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Door_System_Manager.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
+#include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Marker_Pointer.h"
 #include "GameSetting_ScriptableObject.h"
 #include "Integer_ScriptableObject.h"
 #include "Sound/Sounds_Data_ScriptableObject.h"
 #include "Static_Events.h"
 #include "Tags.h"
+
+WK_REGISTER(Tutorial_Stage, void) {
+  t.Field("Target", &Tutorial_Stage::Target);
+  t.Field("Arrow", &Tutorial_Stage::Arrow);
+  t.Field("Message", &Tutorial_Stage::Message);
+  t.Field("UntilCounterEmpty", &Tutorial_Stage::UntilCounterEmpty);
+  t.Field("UntilUnlocked", &Tutorial_Stage::UntilUnlocked);
+}
 
 WK_REGISTER(Tutorial_Data, void) {
   t.Field("Target", &Tutorial_Data::Target);
@@ -32,6 +43,7 @@ WK_REGISTER(Tutorial_Data, void) {
   t.Field("ObjsToShow", &Tutorial_Data::ObjsToShow);
   t.Field("PlayCameraAnimation", &Tutorial_Data::PlayCameraAnimation);
   t.Field("CameraTarget", &Tutorial_Data::CameraTarget);
+  t.Field("Stages", &Tutorial_Data::Stages);
 }
 
 WK_REGISTER(Tutorial_Manager, Timer_Update) {
@@ -50,6 +62,7 @@ WK_REGISTER(Tutorial_Manager, Timer_Update) {
   t.Field("_RabbitCage", &Tutorial_Manager::_RabbitCage);
   t.Field("_ZebraCage", &Tutorial_Manager::_ZebraCage);
   t.Field("_CasherArrow", &Tutorial_Manager::_CasherArrow);
+  t.Field("_Pointer", &Tutorial_Manager::_Pointer);
 }
 
 namespace {
@@ -89,6 +102,7 @@ void Tutorial_Manager::OnEnable() {
   Static_Events::Locked.Unlocked.Add(this, &Tutorial_Manager::UnLocked);
   Static_Events::Tutorial.Complete.Add(this, &Tutorial_Manager::UnLocked);
   Static_Events::Tutorial.GetMax.Add(this, &Tutorial_Manager::max);
+  Static_Events::Currency.Cash.CashUpdated.Add(this, &Tutorial_Manager::CashUpdated);
   _HandlersAdded = true;
   if (CurrentStep() <= kLastSpawnStep && !IggnoreEventOfSpawn) {
     Static_Events::Tutorial.AnimalSpawn.Add(this, &Tutorial_Manager::AnimalSpawn);
@@ -108,6 +122,7 @@ void Tutorial_Manager::RemoveHandlers() {
     Static_Events::Locked.Unlocked.Remove(this, &Tutorial_Manager::UnLocked);
     Static_Events::Tutorial.Complete.Remove(this, &Tutorial_Manager::UnLocked);
     Static_Events::Tutorial.GetMax.Remove(this, &Tutorial_Manager::max);
+    Static_Events::Currency.Cash.CashUpdated.Remove(this, &Tutorial_Manager::CashUpdated);
     _HandlersAdded = false;
   }
   if (_SpawnHandlerAdded) {
@@ -143,7 +158,8 @@ void Tutorial_Manager::Start() {
     SetActiveIfAny(_FirstTree, false);
     return;
   }
-  SetGuideTarget(Targets[static_cast<size_t>(T)].Target);
+  _Stage = FirstOpenStage(Targets[static_cast<size_t>(T)]);
+  SetGuideTarget(TaskTarget());
   UpdateUI();
   Static_Events::Analytics.TutorialStart(T);
   _CameraFollow = Static_Events::Camera_Events.Get_CameraFollow();
@@ -151,17 +167,71 @@ void Tutorial_Manager::Start() {
 
 void Tutorial_Manager::UpdateUI() {
   if ((!_Enabled && !TempStop) || max()) return;
-  for (const Tutorial_Data& step : Targets) SetActiveIfAny(step.Arrow, false);
+  HideMarkers();
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
-  if (_Text) _Text->SetText(step.Message);
-  SetActiveIfAny(step.Arrow, true);
+  const Tutorial_Stage* stage = CurrentStage();
+  if (_Text) _Text->SetText(stage ? stage->Message : step.Message);
+  GameObject* marker = stage ? stage->Arrow : step.Arrow;
+  SetActiveIfAny(marker, true);
+  if (_Pointer) _Pointer->Show(marker, TaskTarget());
   if (_Dialogue) {
     if (!_Dialogue->activeSelf()) _Dialogue->SetActive(true);
     Tween::Pause(_Dialogue->transform());
     _Dialogue->transform()->SetLocalScale(Vec3(0));
     Tween::DOScale(_Dialogue->transform(), 1.0f, kDialogueGrowTime).SetEase(Ease::OutBack);
   }
-  if (AnimalArrow) AnimalArrow->SetActive(step.CurrentTask && step.CurrentTask == _AnimalGrab);
+  if (AnimalArrow) {
+    AnimalArrow->SetActive(step.CurrentTask && step.CurrentTask == _AnimalGrab);
+    if (_Pointer && AnimalArrow->activeSelf() && !marker) _Pointer->Show(AnimalArrow, nullptr);
+  }
+}
+
+void Tutorial_Manager::HideMarkers() {
+  for (const Tutorial_Data& step : Targets) {
+    SetActiveIfAny(step.Arrow, false);
+    for (const Tutorial_Stage& stage : step.Stages) SetActiveIfAny(stage.Arrow, false);
+  }
+  if (_Pointer) _Pointer->Show(nullptr, nullptr);
+}
+
+bool Tutorial_Manager::StageDone(const Tutorial_Stage& stage) {
+  if (stage.UntilUnlocked && !stage.UntilUnlocked->IsLocked()) return true;
+  if (stage.UntilCounterEmpty && stage.UntilCounterEmpty->_SaveData.Cash <= 0) return true;
+  return false;
+}
+
+int Tutorial_Manager::FirstOpenStage(const Tutorial_Data& step) {
+  for (size_t i = step.Stages.size(); i > 0; --i)
+    if (StageDone(step.Stages[i - 1])) return static_cast<int>(i);
+  return 0;
+}
+
+const Tutorial_Stage* Tutorial_Manager::CurrentStage() const {
+  if (CurrentStep() >= static_cast<int>(Targets.size())) return nullptr;
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  return _Stage < static_cast<int>(step.Stages.size()) ? &step.Stages[static_cast<size_t>(_Stage)] : nullptr;
+}
+
+GameObject* Tutorial_Manager::TaskTarget() const {
+  if (CurrentStep() >= static_cast<int>(Targets.size())) return nullptr;
+  const Tutorial_Stage* stage = CurrentStage();
+  return stage ? stage->Target : Targets[static_cast<size_t>(CurrentStep())].Target;
+}
+
+void Tutorial_Manager::RefreshStage() {
+  const int n = FirstOpenStage(Targets[static_cast<size_t>(CurrentStep())]);
+  if (n == _Stage) return;
+  _Stage = n;
+  if (TempStop) return;  // shown when the delay is over
+  SetGuideTarget(TaskTarget());
+  UpdateUI();
+  if (_GameSetting && _GameSetting->SoundsData)
+    _GameSetting->SoundsData->Play_TaskCompeleteSound(_AudioSource);
+}
+
+void Tutorial_Manager::CashUpdated(double) {
+  if ((!_Enabled && !TempStop) || max() || !CurrentStage()) return;
+  RefreshStage();
 }
 
 bool Tutorial_Manager::AvoidWrongMove(GameObject* obj) {
@@ -188,9 +258,18 @@ bool Tutorial_Manager::AvoidWrongMove(GameObject* obj) {
 }
 
 void Tutorial_Manager::UnLocked(GameObject* obj) {
-  if ((!_Enabled && !TempStop) || max() || AvoidWrongMove(obj)) return;
+  if ((!_Enabled && !TempStop) || max()) return;
+  // While a task before the step's own is open, the game's events move through those tasks;
+  // the event that finishes the last of them (the lock bought open) does not also count for
+  // the step's own task.
+  if (CurrentStage()) {
+    RefreshStage();
+    return;
+  }
+  if (AvoidWrongMove(obj)) return;
   const int a = CurrentStep();
   SetActiveIfAny(Targets[static_cast<size_t>(a)].ObjsToHide, false);
+  HideMarkers();  // the task is done: its marker goes at once
   Static_Events::Analytics.TutorialComplete(a);
   if (a <= kLastAdvancingStep) {
     {
@@ -219,6 +298,7 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
     TempStop = false;
   } else {
     const Tutorial_Data& next = Targets[static_cast<size_t>(CurrentStep())];
+    _Stage = FirstOpenStage(next);
     SetTimer(next.Delay);
     SetActiveIfAny(next.ObjsToHide, false);
     Static_Events::Analytics.TutorialStart(CurrentStep());
@@ -231,7 +311,8 @@ void Tutorial_Manager::Timer_Complete() {
   TempStop = false;
   if (max()) return;
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
-  SetGuideTarget(step.Target);
+  _Stage = FirstOpenStage(step);
+  SetGuideTarget(TaskTarget());
   UpdateUI();
   SetActiveIfAny(step.ObjsToShow, true);
   if (_CameraFollow && step.PlayCameraAnimation && step.CameraTarget)
@@ -250,6 +331,7 @@ void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
   t->SetLocalScale(Vec3(1));
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
   AnimalArrow->SetActive(step.CurrentTask && step.CurrentTask == _AnimalGrab);
+  if (_Pointer && AnimalArrow->activeSelf() && !TempStop) _Pointer->Show(AnimalArrow, nullptr);
 }
 
 void Tutorial_Manager::SetGuideTarget(GameObject* target) {

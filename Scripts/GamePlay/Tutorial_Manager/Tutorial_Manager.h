@@ -17,6 +17,7 @@ class Door_System_Manager;
 class GameSetting_ScriptableObject;
 class Integer_ScriptableObject;
 class Text;
+class Tutorial_Marker_Pointer;
 
 class Tutorial_Manager : public Timer_Update {
  public:
@@ -38,6 +39,8 @@ class Tutorial_Manager : public Timer_Update {
   void AnimalSpawn(GameObject* animal);
   // Whether `obj` may not complete the current step.
   bool AvoidWrongMove(GameObject* obj);
+  // The cash balance changed: a task waiting for the counter's cash to be collected may be done.
+  void CashUpdated(double balance);
 
   Character_Communicator* _Player = nullptr;
   std::vector<Tutorial_Data> Targets;
@@ -60,18 +63,29 @@ class Tutorial_Manager : public Timer_Update {
   GameObject* _ZebraCage = nullptr;
   GameObject* _CasherArrow = nullptr;
   CameraFollow* _CameraFollow = nullptr;
+  Tutorial_Marker_Pointer* _Pointer = nullptr;  // optional: keeps the shown marker in view
 
   // The step the player is on (the saved step, never below 0).
   int CurrentStep() const;
   // What the guide arrow was last told to point at (none: hidden).
   GameObject* GuideTarget() const { return _GuideTarget; }
+  // The task of the current step before its own that is shown, or none (the step's own).
+  const Tutorial_Stage* CurrentStage() const;
+  // What the current task's guide arrow and marker are about.
+  GameObject* TaskTarget() const;
 
  private:
   void SetGuideTarget(GameObject* target);
   void SetDoorLocked(bool locked);
   void RemoveHandlers();
+  void HideMarkers();
+  void RefreshStage();
+  static bool StageDone(const Tutorial_Stage& stage);
+  // The index of the first task of `step` that is not done (its stage count: the step's own).
+  static int FirstOpenStage(const Tutorial_Data& step);
 
   GameObject* _GuideTarget = nullptr;
+  int _Stage = 0;  // of the current step, as last worked out
   // What this component put on the hub, so that it takes off exactly that.
   bool _HandlersAdded = false;
   bool _SpawnHandlerAdded = false;

@@ -1,0 +1,154 @@
+// Tutorial_Marker_Pointer: marker over its object while readable, edge arrow otherwise.
+#include "GamePlay/Tutorial_Manager/Tutorial_Marker_Pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Reflect/Registry.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "GamePlay/Character/Character_Communicator.h"
+#include "Static_Events.h"
+
+WK_REGISTER(Tutorial_Marker_Pointer, Component) {
+  t.Field("_SafeArea", &Tutorial_Marker_Pointer::_SafeArea);
+  t.Field("_Blockers", &Tutorial_Marker_Pointer::_Blockers);
+  t.Field("_Popups", &Tutorial_Marker_Pointer::_Popups);
+  t.Field("_EdgeArrow", &Tutorial_Marker_Pointer::_EdgeArrow);
+  t.Field("_EdgeArrowImage", &Tutorial_Marker_Pointer::_EdgeArrowImage);
+  t.Field("_ArrowSprites", &Tutorial_Marker_Pointer::_ArrowSprites);
+  t.Field("_MarkerBottom", &Tutorial_Marker_Pointer::_MarkerBottom);
+  t.Field("_MarkerTop", &Tutorial_Marker_Pointer::_MarkerTop);
+  t.Field("_MarkerRadius", &Tutorial_Marker_Pointer::_MarkerRadius).Min(0);
+  t.Field("_KeeperHeight", &Tutorial_Marker_Pointer::_KeeperHeight).Min(0);
+  t.Field("_KeeperRadius", &Tutorial_Marker_Pointer::_KeeperRadius).Min(0);
+  t.Field("_Keeper", &Tutorial_Marker_Pointer::_Keeper);
+}
+
+namespace {
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+}  // namespace
+
+void Tutorial_Marker_Pointer::Start() {
+  _Camera = Static_Events::Camera_Events.Get_Camera();
+  if (!_Camera) _Camera = Camera::main();
+  if (!_Keeper)
+    if (Character_Communicator* player = Static_Events::Player.Get_Player()) _Keeper = player->transform();
+  if (_EdgeArrow) _Canvas = _EdgeArrow->FindCanvas();
+  SetEdgeArrow(false);
+}
+
+void Tutorial_Marker_Pointer::Show(GameObject* marker, GameObject* target) {
+  if (_Marker != marker) SetMarkerVisible(true);  // give the old marker its renderers back
+  _Marker = marker;
+  _Target = target;
+  _Renderers.clear();
+  if (_Marker) _Marker->GetComponentsInChildren<MeshRenderer>(_Renderers, true);
+  _MarkerVisible = false;
+  SetMarkerVisible(true);
+  if (!_Marker) SetEdgeArrow(false);
+}
+
+bool Tutorial_Marker_Pointer::EdgeArrowVisible() const {
+  return _EdgeArrow && _EdgeArrow->gameObject()->activeInHierarchy();
+}
+
+void Tutorial_Marker_Pointer::SetMarkerVisible(bool on) {
+  if (_MarkerVisible == on) return;
+  _MarkerVisible = on;
+  for (MeshRenderer* r : _Renderers) r->SetEnabled(on);
+}
+
+void Tutorial_Marker_Pointer::SetEdgeArrow(bool on) {
+  if (_EdgeArrow && _EdgeArrow->gameObject()->activeSelf() != on) _EdgeArrow->gameObject()->SetActive(on);
+}
+
+bool Tutorial_Marker_Pointer::ScreenBox(const Vec3& base, float bottom, float top, float radius,
+                                        Rect* out) const {
+  const Vec3 right = _Camera->transform()->right() * radius;
+  const Vec3 up(0, 1, 0);
+  const Vec3 a = _Camera->WorldToScreenPoint(base + up * bottom - right);
+  const Vec3 b = _Camera->WorldToScreenPoint(base + up * top + right);
+  if (a.z <= 0 || b.z <= 0) return false;
+  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  *out = Rect(x0, y0, x1 - x0, y1 - y0);
+  return true;
+}
+
+void Tutorial_Marker_Pointer::LateUpdate() {
+  if (!_Marker || !_Marker->activeInHierarchy() || !_Camera) {
+    SetEdgeArrow(false);
+    return;
+  }
+  if (_Target) {
+    if (!_Target->activeInHierarchy()) {  // its object is gone: nothing to point at
+      SetMarkerVisible(false);
+      SetEdgeArrow(false);
+      return;
+    }
+    const Vec3 at = _Target->transform()->position();
+    if (_Marker->transform()->position() != at) _Marker->transform()->SetPosition(at);
+  }
+  const Vec3 base = _Marker->transform()->position();
+  const Vec2 screen = _Camera->ScreenSize();
+  const Rect whole(0, 0, screen.x, screen.y);
+
+  bool readable =
+      ScreenBox(base, _MarkerBottom, _MarkerTop, _MarkerRadius, &_MarkerRect) && Inside(_MarkerRect, whole);
+  for (size_t i = 0; readable && i < _Blockers.size(); ++i)
+    if (_Blockers[i] && _Blockers[i]->gameObject()->activeInHierarchy() && _Blockers[i]->FindCanvas() &&
+        Overlaps(_MarkerRect, _Blockers[i]->ScreenRect()))  // a counter out of the row is not drawn
+      readable = false;
+
+  if (readable) {
+    Rect keeper;
+    const bool coversKeeper = _Keeper &&
+                              ScreenBox(_Keeper->position(), 0, _KeeperHeight, _KeeperRadius, &keeper) &&
+                              Overlaps(_MarkerRect, keeper);
+    SetMarkerVisible(!coversKeeper);
+    SetEdgeArrow(false);
+    return;
+  }
+  SetMarkerVisible(false);
+
+  bool popupOpen = false;
+  for (GameObject* p : _Popups) popupOpen = popupOpen || (p && p->activeInHierarchy());
+  if (!_SafeArea || !_EdgeArrow || popupOpen) {
+    SetEdgeArrow(false);
+    return;
+  }
+  // From the middle of the play area towards the marker's foot; a spot behind the camera shows
+  // mirrored, which is the way to turn.
+  const Rect safe = _SafeArea->ScreenRect();
+  const Vec2 centre(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f);
+  const Vec3 foot = _Camera->WorldToScreenPoint(base);
+  Vec2 dir = Vec2(foot.x, foot.y) - centre;
+  if (foot.z <= 0) dir = -dir;
+  if (dir.x * dir.x + dir.y * dir.y < 1e-6f) dir = Vec2(0, -1);
+  const float scale = _Canvas ? _Canvas->scaleFactor() : 1.0f;
+  const Vec2 half = _EdgeArrow->sizeDelta * scale * 0.5f;
+  const float hx = std::max(0.0f, safe.width * 0.5f - half.x),
+              hy = std::max(0.0f, safe.height * 0.5f - half.y);
+  const float t = std::min(std::abs(dir.x) > 1e-6f ? hx / std::abs(dir.x) : 1e9f,
+                           std::abs(dir.y) > 1e-6f ? hy / std::abs(dir.y) : 1e9f);
+  const Vec2 at = centre + dir * t;
+  _EdgeArrow->SetAnchoredPosition(at / scale);
+  if (_EdgeArrowImage && !_ArrowSprites.empty()) {
+    const float turn = std::atan2(dir.y, dir.x) / (2.0f * 3.14159265f);  // -0.5 .. 0.5
+    const int n = static_cast<int>(_ArrowSprites.size());
+    const int k = ((static_cast<int>(std::lround(turn * static_cast<float>(n))) % n) + n) % n;
+    if (_EdgeArrowImage->sprite != _ArrowSprites[static_cast<size_t>(k)])
+      _EdgeArrowImage->SetSprite(_ArrowSprites[static_cast<size_t>(k)]);
+  }
+  SetEdgeArrow(true);
+}

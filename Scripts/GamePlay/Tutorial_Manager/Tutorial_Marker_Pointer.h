@@ -1,0 +1,62 @@
+// Keeps the tutorial's marker where the player can read it. The marker stands over its task's
+// object while that spot is on screen and clear of the HUD panels; when it is off screen or
+// would sit under a panel, an arrow at the edge of the play area points the way instead. The
+// marker also hides while it would cover the keeper (the keeper is there already) and once its
+// object is gone (a felled tree). It sits on a HUD object; the tutorial tells it what to show.
+#pragma once
+
+#include <vector>
+
+#include "Engine/Core/Component.h"
+#include "Engine/UI/Rect.h"
+
+class Camera;
+class Canvas;
+class Image;
+class MeshRenderer;
+class RectTransform;
+class Sprite;
+
+class Tutorial_Marker_Pointer : public Component {
+ public:
+  void Start() override;
+  void LateUpdate() override;
+
+  // The marker to keep in view (none: nothing), and the object it stands over (none: it stays
+  // where it is, as the animal marker riding its animal does).
+  void Show(GameObject* marker, GameObject* target);
+
+  RectTransform* _SafeArea = nullptr;     // where the edge arrow may go: clear of every HUD panel
+  std::vector<RectTransform*> _Blockers;  // HUD panels a marker must not hide behind
+  std::vector<GameObject*> _Popups;       // while one of them is open, no edge arrow
+  RectTransform* _EdgeArrow = nullptr;
+  Image* _EdgeArrowImage = nullptr;
+  // One sprite per eighth of a turn: right, up-right, up, up-left, left, down-left, down, down-right.
+  std::vector<Sprite*> _ArrowSprites;
+  // The drawn part of a marker, in metres above its origin, and its half width.
+  float _MarkerBottom = 3.4f;
+  float _MarkerTop = 6.0f;
+  float _MarkerRadius = 0.7f;
+  float _KeeperHeight = 2.2f;
+  float _KeeperRadius = 0.6f;
+  Transform* _Keeper = nullptr;  // fetched at the first frame when not authored
+
+  bool MarkerVisible() const { return _MarkerVisible; }
+  bool EdgeArrowVisible() const;
+  // Where the marker's drawn part was on screen in the last frame (pixels).
+  const Rect& MarkerScreenRect() const { return _MarkerRect; }
+
+ private:
+  void SetMarkerVisible(bool on);
+  void SetEdgeArrow(bool on);
+  // The screen rectangle of an upright body from `bottom` to `top` metres above `base`.
+  bool ScreenBox(const Vec3& base, float bottom, float top, float radius, Rect* out) const;
+
+  GameObject* _Marker = nullptr;
+  GameObject* _Target = nullptr;
+  std::vector<MeshRenderer*> _Renderers;  // the marker's, gathered when it is shown
+  bool _MarkerVisible = true;
+  Rect _MarkerRect;
+  Camera* _Camera = nullptr;
+  Canvas* _Canvas = nullptr;
+};
