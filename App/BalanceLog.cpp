@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "Engine/Core/FileWrite.h"
@@ -214,7 +215,13 @@ void BalanceLog::WriteLine(long second) {
         for (const Animal_Capture_Place_Handler* c : cages_)
           if (c->_AnimalData_ScriptableObject && c->_AnimalData_ScriptableObject->Id == seen.containerId)
             name = c->gameObject()->name();
-      bought.push_back({{"kind", cage ? "cage" : "upgrade"}, {"name", name}, {"level", level}});
+      // What the steps cost, in the line's one currency (a price that is not a number counts 0).
+      double price = 0;
+      for (int k = std::max(0, seen.level); k < level && k < seen.line->LevelCount(); ++k)
+        price += std::strtod(seen.line->prices[static_cast<size_t>(k)].c_str(), nullptr);
+      Json paid = Json::object();
+      if (price > 0) paid[BalanceLogCurrencyName(seen.line->Currency)] = BalanceLogRounded(price);
+      bought.push_back({{"kind", cage ? "cage" : "upgrade"}, {"name", name}, {"level", level}, {"paid", paid}});
     }
     seen.level = level;
   }

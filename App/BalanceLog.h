@@ -12,7 +12,7 @@
 // "areas" are the locks and the level gates; "upgrades_left" the steps still to buy on every
 // board. In "bought", "kind" is lock, staff (the lock
 // that hires the support staff), upgrade (the keeper's board) or cage (a cage's board);
-// upgrades and cage steps carry "name" and the new "level".
+// upgrades and cage steps carry "name", the new "level" and what they cost in "paid".
 #pragma once
 
 #include <cstdio>

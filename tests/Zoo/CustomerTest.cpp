@@ -171,6 +171,63 @@ TEST_F(CustomerTest, OneDeliveryServesTheFirstWaitingCustomerAndTheSecondWaitsAg
   EXPECT_TRUE(HeadsHome(second, home));
 }
 
+// A delivered pet is shown at its spot before anyone may lead it away: a customer already
+// waiting and one arriving meanwhile are both served once the showing is over, the newest pet
+// that is done showing first; pets restored at a start are there to take at once.
+TEST_F(CustomerTest, ADeliveredPetIsShownBeforeACustomerTakesIt) {
+  Cage_Communicator* cage = BuildCage(0);
+  Animal_Capture_Place_Handler* place = cage->Pub_Capture_Place_Handler;
+  place->_Show_Duration = 4;
+  Customer_Communicator* waiting = NewCustomer();
+  waiting->Set_Target(cage->gameObject());
+  waiting->BuyAnimal(waiting);
+  Step(1);
+  Deliver(1);
+  Step(2);
+  Customer_Communicator* late = NewCustomer();
+  late->Set_Target(cage->gameObject());
+  late->BuyAnimal(late);
+  EXPECT_FALSE(late->IsHappyReturn()) << "the pet landed a second ago and is still being shown";
+  EXPECT_EQ(place->CaptureCount(), 1);
+  ASSERT_EQ(place->Pets().size(), 1u);
+  Animal_Pet_Handler* shown = place->Pets().front();
+  EXPECT_EQ(shown->transform()->parent(), shown->path->transform()) << "it stands at its spot";
+  Step(3.1f);
+  EXPECT_TRUE(counter.sent.empty()) << "1 s of jump, 4 s shown, 0.25 s for the one pet: 5.25 s";
+  Step(0.3f);
+  ASSERT_EQ(counter.sent.size(), 1u);
+  EXPECT_EQ(counter.sent.front(), waiting) << "the first in the queue gets it";
+  EXPECT_EQ(place->CaptureCount(), 0);
+
+  // Two pets delivered one after the other: once the first is done showing, a customer takes
+  // it and not the newer one still showing.
+  Deliver(1);
+  Step(3);
+  Deliver(1);
+  Step(2.5f);
+  ASSERT_EQ(place->Pets().size(), 2u);
+  Animal_Pet_Handler* older = place->Pets().front();
+  Animal_Pet_Handler* newer = place->Pets().back();
+  Customer_Communicator* third = NewCustomer();
+  third->Set_Target(cage->gameObject());
+  third->BuyAnimal(third);
+  ASSERT_TRUE(third->IsHappyReturn());
+  EXPECT_EQ(third->Pub_CustomerPetHandler->animal_Pet_Handlers.front(), older);
+  ASSERT_EQ(place->Pets().size(), 1u);
+  EXPECT_EQ(place->Pets().front(), newer);
+
+  // After a restart the saved pet is placed without a show.
+  Restart();
+  cage = BuildCage(0);
+  cage->Pub_Capture_Place_Handler->_Show_Duration = 4;
+  Step(1.1f);
+  ASSERT_EQ(cage->Pub_Capture_Place_Handler->CaptureCount(), 1);
+  Customer_Communicator* next = NewCustomer();
+  next->Set_Target(cage->gameObject());
+  next->BuyAnimal(next);
+  EXPECT_TRUE(next->IsHappyReturn());
+}
+
 // A customer taken from the pool again starts with a clean outcome: it led a pet last time,
 // and finding no cage now it must not walk to the counter.
 TEST_F(CustomerTest, AReusedCustomerFindingNoCageDoesNotGoToTheCounter) {

@@ -7,6 +7,7 @@
 
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
@@ -32,6 +33,7 @@ WK_REGISTER(Animal_Capture_Place_Handler, Timer_Update) {
   t.Field("_GameSetting", &Animal_Capture_Place_Handler::_GameSetting);
   t.Field("_Cage_Upgrade_Data", &Animal_Capture_Place_Handler::_Cage_Upgrade_Data);
   t.Field("_Cage_Communicator", &Animal_Capture_Place_Handler::_Cage_Communicator);
+  t.Field("_Show_Duration", &Animal_Capture_Place_Handler::_Show_Duration).Min(0);
 }
 
 namespace {
@@ -43,6 +45,7 @@ enum class Placed { Yes, NoSpot, NoPet };
 void Animal_Capture_Place_Handler::Awake() {
   _SpawnPoints_Stack.reserve(_SpawnPoints.size());
   _PetObjects.reserve(_SpawnPoints.size());
+  _PetShownUntil.reserve(_SpawnPoints.size());
   LoadSavedData();
   if (_AnimalData_ScriptableObject) _AnimalData_ScriptableObject->CheckSavedCarried();
   RefreshSpawnList();
@@ -150,18 +153,18 @@ void Animal_Capture_Place_Handler::RefreshSpawnList() {
 
 static Placed PlaceOne(Animal_Capture_Place_Handler& cage, bool SaveData, GameObject* other, float Speed,
                        float total, std::vector<Path_Info*>& stack, std::vector<Animal_Pet_Handler*>& pets,
-                       Animal_Capture_Place_SaveData& data);
+                       std::vector<double>& shownUntil, Animal_Capture_Place_SaveData& data);
 
 void Animal_Capture_Place_Handler::CaptureAnimation(bool SaveData, GameObject* other, float Speed,
                                                     float total) {
-  PlaceOne(*this, SaveData, other, Speed, total, _SpawnPoints_Stack, _PetObjects,
+  PlaceOne(*this, SaveData, other, Speed, total, _SpawnPoints_Stack, _PetObjects, _PetShownUntil,
            animal_Capture_Place_SaveData);
 }
 
 // Steps of one placement; returns what happened so the hand-over and the restore can react.
 static Placed PlaceOne(Animal_Capture_Place_Handler& cage, bool SaveData, GameObject* other, float Speed,
                        float total, std::vector<Path_Info*>& stack, std::vector<Animal_Pet_Handler*>& pets,
-                       Animal_Capture_Place_SaveData& data) {
+                       std::vector<double>& shownUntil, Animal_Capture_Place_SaveData& data) {
   if (stack.empty()) {
     Logs::Print("Error ------- Stack is Empty");
     return Placed::NoSpot;
@@ -177,7 +180,17 @@ static Placed PlaceOne(Animal_Capture_Place_Handler& cage, bool SaveData, GameOb
   }
   spot->Adjust_Occupation(true);
   obj->SetActive(true);
-  if (std::find(pets.begin(), pets.end(), pet) == pets.end()) pets.push_back(pet);
+  // A delivered pet is shown once it has landed; a restored one may go at once.
+  const double until = SaveData ? static_cast<double>(Time::time()) + std::max(0.0f, Speed) +
+                                      std::max(0.0f, total) + std::max(0.0f, cage._Show_Duration)
+                                : 0.0;
+  const auto known = std::find(pets.begin(), pets.end(), pet);
+  if (known == pets.end()) {
+    pets.push_back(pet);
+    shownUntil.push_back(until);
+  } else {
+    shownUntil[static_cast<size_t>(known - pets.begin())] = until;
+  }
   if (SaveData) {
     ++data.CaptureCount;
     GameData::Animal_CapturePlace.Set_AnimalCapturePlace(
@@ -212,8 +225,8 @@ void Animal_Capture_Place_Handler::ReProductionCheck() {
   _ReproductionCheck = true;
   const int wanted = animal_Capture_Place_SaveData.CaptureCount;
   while (static_cast<int>(_PetObjects.size()) < wanted) {
-    const Placed r =
-        PlaceOne(*this, false, nullptr, 0, 0, _SpawnPoints_Stack, _PetObjects, animal_Capture_Place_SaveData);
+    const Placed r = PlaceOne(*this, false, nullptr, 0, 0, _SpawnPoints_Stack, _PetObjects, _PetShownUntil,
+                              animal_Capture_Place_SaveData);
     if (r == Placed::Yes) continue;
     if (r == Placed::NoPet) {
       // The pet pool is not serving yet: the saved animals are kept and placed a second later.
@@ -249,7 +262,7 @@ void Animal_Capture_Place_Handler::_On_TriggerEnter(GameObject* other) {
     SettingsStore::Batch batch(SettingsStore::Current());
     // Only an animal that really stands in the cage leaves the keeper's count; every placement
     // takes a spot, so the loop ends even when nothing lowers the carried count.
-    if (PlaceOne(*this, true, other, 1, delay, _SpawnPoints_Stack, _PetObjects,
+    if (PlaceOne(*this, true, other, 1, delay, _SpawnPoints_Stack, _PetObjects, _PetShownUntil,
                  animal_Capture_Place_SaveData) != Placed::Yes)
       break;
     Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate(1, _AnimalData_ScriptableObject);
@@ -257,13 +270,19 @@ void Animal_Capture_Place_Handler::_On_TriggerEnter(GameObject* other) {
     ++handed;
   }
   Static_Events::Tutorial.Complete(gameObject());
-  SetTimer(1 + 0.25f * static_cast<float>(handed));
+  // The waiting customers are served once the last pet has landed and been shown.
+  SetTimer(1 + 0.25f * static_cast<float>(handed) + (handed > 0 ? std::max(0.0f, _Show_Duration) : 0.0f));
 }
 
 Animal_Pet_Handler* Animal_Capture_Place_Handler::Get_Animal() {
-  if (_PetObjects.empty()) return nullptr;
-  Animal_Pet_Handler* pet = _PetObjects.back();
-  _PetObjects.pop_back();
+  // The newest pet that is done showing goes first.
+  const double now = static_cast<double>(Time::time());
+  size_t i = _PetObjects.size();
+  while (i > 0 && _PetShownUntil[i - 1] > now) --i;
+  if (i == 0) return nullptr;
+  Animal_Pet_Handler* pet = _PetObjects[i - 1];
+  _PetObjects.erase(_PetObjects.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  _PetShownUntil.erase(_PetShownUntil.begin() + static_cast<std::ptrdiff_t>(i - 1));
   animal_Capture_Place_SaveData.CaptureCount = std::max(0, animal_Capture_Place_SaveData.CaptureCount - 1);
   Save();
   UpdateUI();

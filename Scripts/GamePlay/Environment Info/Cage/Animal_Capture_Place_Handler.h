@@ -5,6 +5,10 @@
 //
 // A placement that finds no pet object gives its spot back to the free stack, so the count,
 // the shown pets and the free spots stay equal whatever the pet pool holds.
+//
+// A delivered pet stands at its spot for `_Show_Duration` seconds after its jump before a
+// customer may take it, so the keeper sees what was brought; the customers waiting at the cage
+// are served when that time is up. Restored pets are there to take at once.
 #pragma once
 
 #include <string>
@@ -48,7 +52,8 @@ class Animal_Capture_Place_Handler : public Timer_Update {
   virtual void Upgrade();
 
   Path_Info* Get_Waypoint() const;
-  // Hands the most recently placed pet to a customer; none when the cage is empty.
+  // Hands the most recently placed pet that is done showing to a customer; none when the cage
+  // is empty or every pet in it is still showing.
   Animal_Pet_Handler* Get_Animal();
   void UpdateUI();
   int CaptureCount() const { return animal_Capture_Place_SaveData.CaptureCount; }
@@ -71,6 +76,8 @@ class Animal_Capture_Place_Handler : public Timer_Update {
   Cage_Communicator* _Cage_Communicator = nullptr;
   bool _ReproductionCheck = false;
   GameObject* _CharacterDetection = nullptr;
+  float _Show_Duration = 0;            // seconds a delivered pet is shown before it can be taken (authored)
+  std::vector<double> _PetShownUntil;  // game time each pet of _PetObjects may go, same order
 
  protected:
   void Save();
