@@ -28,7 +28,7 @@ store_closed() {  # the store reopens and its log was merged on close
 }
 
 # In play, at several moments from the first scene's load to the middle of the game.
-for delay in 0.05 0.2 0.6 1.5; do
+for delay in 0.1 0.3 0.6 1.5; do
   run_signalled "term_$delay" TERM "$delay" 143 --headless --autoplay --seconds 100000 \
     --save "$dir/term_$delay.db" --analytics off
   store_closed "$dir/term_$delay.db"
@@ -36,7 +36,7 @@ done
 run_signalled int INT 1 130 --headless --autoplay --seconds 100000 --save "$dir/int.db" --analytics off
 store_closed "$dir/int.db"
 # What was saved before the signal is kept: the summary's saved data is the file's.
-grep -q '"Currency"' "$dir/int.out" || fail "nothing saved in a second of play"
+grep -q "\"Locked_Status1\"" "$dir/int.out" || fail "the saved game is not in the summary"
 
 # Saves failing (a full disk): still a clean end with the summary, and the lost progress is
 # what the exit status says.
