@@ -100,7 +100,7 @@ const char* UsageText() {
          "2 a bad command line, content or replay file, or outputs that would overwrite the store or\n"
          "each other; 3 the store cannot be opened or progress could not be saved; 4 a replay differs\n"
          "from its recording; 130 or 143 stopped by SIGINT or SIGTERM (the run still ends cleanly: the\n"
-         "summary is printed, the recording written, the store closed).\n";
+         "summary is printed, the recording written, the store closed; a second signal ends it at once).\n";
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv, AppOptions* o, std::string* error) {

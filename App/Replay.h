@@ -4,7 +4,7 @@
 //
 // The file is text, one record a line, so golden replays read and diff in the repository:
 //
-//   wildkeeper-replay 1          format and version
+//   wildkeeper-replay 2          format and version
 //   seed 7                       random seed of the run
 //   content 0123456789abcdef     hash of every file of the content directory (ContentHash)
 //   scene Loading                first scene

@@ -14,6 +14,10 @@ int RunWildkeeper(int argc, char** argv) {
   switch (ParseOptions(argc, argv, &options, &error)) {
     case ParseResult::kHelp:
       std::fputs(UsageText(), stdout);
+      if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "wildkeeper: the help could not be written to the standard output\n");
+        return 1;
+      }
       return 0;
     case ParseResult::kError:
       std::fprintf(stderr, "wildkeeper: %s\n(wildkeeper --help lists every option)\n", error.c_str());

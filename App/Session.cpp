@@ -95,7 +95,14 @@ bool WriteScreenshot(World& world, const AppOptions& o) {
 // printed, the recording written and the store closed, and the exit status is 128 + the signal.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
+// A second signal ends the process at once, by that signal: a run that hangs (an output that
+// never takes its bytes) can always be stopped.
 extern "C" void WildkeeperStopHandler(int signal) {
+  if (g_stopSignal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   g_stopSignal = signal;
 }
 

@@ -44,9 +44,10 @@ bool WriteThrough(const std::string& path, std::initializer_list<ByteRun> parts,
 
 }  // namespace
 
-int OpenOutput(const std::string& path) {
+int OpenOutput(const std::string& path, bool append) {
   // Non-blocking only for the open: a pipe without a reader fails at once instead of hanging.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

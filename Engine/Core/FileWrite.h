@@ -22,10 +22,10 @@ struct ByteRun {
 // then removed. A pipe that no process reads is a failure, not a wait.
 bool ReplaceFile(const std::string& path, std::initializer_list<ByteRun> parts, std::string* error = nullptr);
 
-// Opens `path` for writing from its start (created or emptied when it is a regular file) the
-// way an output of the program is written through: a pipe opens only when a process reads it,
-// and is not waited for. Returns the descriptor, or -1 with errno set (ENXIO: a pipe without a
-// reader; EISDIR: a directory).
-int OpenOutput(const std::string& path);
+// Opens `path` for writing from its start (created or emptied when it is a regular file; kept
+// and written at its end with `append`) the way an output of the program is written through: a
+// pipe opens only when a process reads it, and is not waited for. Returns the descriptor, or -1
+// with errno set (ENXIO: a pipe without a reader; EISDIR: a directory).
+int OpenOutput(const std::string& path, bool append = false);
 // Writes all of `size` bytes to `fd`, resuming after signals and short writes.
 bool WriteAll(int fd, const void* data, std::size_t size);

@@ -2,6 +2,7 @@
 #include "Engine/Services/Analytics.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/Core/FileWrite.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Json.h"
 
@@ -97,7 +99,11 @@ JsonLinesFileSink::JsonLinesFileSink(std::string path)
       lock.unlock();
 
       if (!s->file && !s->openFailed) {
-        s->file = std::fopen(filePath.c_str(), "a");
+        // Through OpenOutput: a pipe that nobody reads is a failure to report, not a writer
+        // thread that waits for ever (and a game that cannot end because of it).
+        const int fd = OpenOutput(filePath, true);
+        s->file = fd < 0 ? nullptr : fdopen(fd, "a");
+        if (!s->file && fd >= 0) close(fd);
         if (!s->file) {
           s->openFailed = true;
           std::lock_guard<std::mutex> g(s->mutex);

@@ -47,6 +47,8 @@ done
 
 # A good command line still runs, and --help is not an error.
 "$exe" --help | grep -q -- "--seconds S" || fail "help"
+rc=0; "$exe" --help > /dev/full 2> /dev/null || rc=$?
+[ $rc -eq 1 ] || fail "help lost on a full device gave exit $rc"
 out=$("$exe" --headless --seconds 1 --seed 0 --size 320x480 --save "$dir/ok.db" 2>/dev/null) || fail "good run failed"
 grep -q '"seed":0' <<<"$out" || fail "seed 0 not used: $out"
 echo ok

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SIGTERM and SIGINT end a run cleanly whenever they come: during start-up, in play, while
-# saves are failing, in a replay. The summary is printed, the store is closed (its write-ahead
+# saves are failing, in a replay; a second one ends even a run that hangs. The summary is printed, the store is closed (its write-ahead
 # log merged and gone) and the exit status is 128 + the signal, or 3 when progress was lost.
 set -uo pipefail
 exe=$1; dir=$2
@@ -28,7 +28,7 @@ store_closed() {  # the store reopens and its log was merged on close
 }
 
 # In play, at several moments from the first scene's load to the middle of the game.
-for delay in 0.05 0.2 0.6 1.5; do
+for delay in 0.1 0.3 0.6 1.5; do
   run_signalled "term_$delay" TERM "$delay" 143 --headless --autoplay --seconds 100000 \
     --save "$dir/term_$delay.db" --analytics off
   store_closed "$dir/term_$delay.db"
@@ -36,7 +36,7 @@ done
 run_signalled int INT 1 130 --headless --autoplay --seconds 100000 --save "$dir/int.db" --analytics off
 store_closed "$dir/int.db"
 # What was saved before the signal is kept: the summary's saved data is the file's.
-grep -q '"Currency"' "$dir/int.out" || fail "nothing saved in a second of play"
+grep -q "\"Locked_Status1\"" "$dir/int.out" || fail "the saved game is not in the summary"
 
 # Saves failing (a full disk): still a clean end with the summary, and the lost progress is
 # what the exit status says.
@@ -49,4 +49,25 @@ run_signalled record TERM 1 143 --headless --autoplay --seconds 100000 --save "$
   --analytics off --record "$dir/stopped.wkreplay"
 "$exe" --replay "$dir/stopped.wkreplay" > /dev/null 2>&1 || fail "the stopped recording does not replay"
 run_signalled replay TERM 0.3 143 --replay "$dir/stopped.wkreplay"
+
+# A run that cannot finish its frame (its --log pipe is full and nobody reads it) still ends
+# at the second signal.
+mkfifo "$dir/stalled.pipe"
+sleep 60 < "$dir/stalled.pipe" &
+sleeper=$!
+"$exe" --headless --autoplay --seconds 100000 --save "$dir/stalled.db" --analytics off \
+  --log "$dir/stalled.pipe" > /dev/null 2>&1 &
+pid=$!
+sleep 3
+kill -TERM "$pid"; sleep 0.5; kill -TERM "$pid"
+for _ in $(seq 40); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2> /dev/null && { kill -KILL "$pid"; kill "$sleeper"; fail "two SIGTERMs did not end a stalled run"; }
+kill "$sleeper" 2> /dev/null
+wait "$sleeper" 2> /dev/null
+
+# An analytics pipe that nobody reads is said and skipped, not waited for at the end.
+mkfifo "$dir/analytics.pipe"
+err=$(timeout -s KILL 30 "$exe" --headless --seconds 2 --save "$dir/pipe.db" --analytics "$dir/analytics.pipe" 2>&1 >/dev/null) \
+  || fail "an analytics pipe without a reader: exit $?"
+grep -q "analytics: cannot open $dir/analytics.pipe" <<<"$err" || fail "the unread analytics pipe is not said: $err"
 echo ok

@@ -16,6 +16,8 @@ tail -n 1 <<<"$out" | grep -q '"scenes_loaded":"Loading,GamePlay"'
 # leave a picture of their own.
 exe=$(realpath "$exe")
 cd "$dir"
+# These runs draw through the GL driver, which keeps allocations past exit (see the window test).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 shot=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$exe" --scene Showcase \
        --screenshot "$dir/showcase.png" --at 0.5 --save "$dir/showcase.db")
 echo "$shot"
