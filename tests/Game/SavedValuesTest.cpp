@@ -135,3 +135,28 @@ TEST(SavedValuesTest, CarriedCountsAndCageRecordsAgreeWithTheContentAtStart) {
     }
   }
 }
+
+// The counter's starting cash is the new player's first money, given once: a damaged or
+// missing counter record in a save that has held cash starts the counter empty.
+TEST(SavedValuesTest, StartingCashIsGivenOnlyToAFreshSave) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> texts;
+    std::string counter;
+  } cases[] = {
+      {"a fresh save", {}, R"({"Cash":450.0})"},
+      {"counter record torn",
+       {{"Currency", "120"}, {"EnvironmentCashCounter", R"({"Ca)"}},
+       R"({"Cash":0.0})"},
+      {"counter record of the wrong shape", {{"EnvironmentCashCounter", "[]"}}, R"({"Cash":0.0})"},
+      {"counter record missing after play", {{"Currency", "120"}}, R"({"Cash":0.0})"},
+      {"a good record",
+       {{"Currency", "120"}, {"EnvironmentCashCounter", R"({"Cash":36.0})"}},
+       R"({"Cash":36.0})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedScene s(ScratchPath("starting_cash.db"), c.texts, {});
+    EXPECT_EQ(s.Text("EnvironmentCashCounter"), c.counter);
+  }
+}
