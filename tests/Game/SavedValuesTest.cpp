@@ -27,8 +27,10 @@ struct StartedScene {
     for (const auto& [k, v] : texts) store->SetString(k, v);
     for (const auto& [k, v] : ints) store->SetInt(k, v);
     SettingsStore::SetCurrent(store.get());
+    // Only the warnings about saved data: others (a navigation cache shared with a parallel
+    // test, say) say nothing about the values checked here.
     Log::SetSink([this](const std::string& level, const std::string& line) {
-      if (level == "warning") warnings.push_back(line);
+      if (level == "warning" && line.find("saved data '") != std::string::npos) warnings.push_back(line);
     });
     LoadContentScene(world, "GamePlay");
     world.Step(1 / 60.f);
