@@ -27,8 +27,10 @@ struct StartedScene {
     for (const auto& [k, v] : texts) store->SetString(k, v);
     for (const auto& [k, v] : ints) store->SetInt(k, v);
     SettingsStore::SetCurrent(store.get());
+    // Only the warnings about saved data: others (a navigation cache shared with a parallel
+    // test, say) say nothing about the values checked here.
     Log::SetSink([this](const std::string& level, const std::string& line) {
-      if (level == "warning") warnings.push_back(line);
+      if (level == "warning" && line.find("saved data '") != std::string::npos) warnings.push_back(line);
     });
     LoadContentScene(world, "GamePlay");
     world.Step(1 / 60.f);
@@ -133,5 +135,30 @@ TEST(SavedValuesTest, CarriedCountsAndCageRecordsAgreeWithTheContentAtStart) {
     } else {
       EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
     }
+  }
+}
+
+// The counter's starting cash is the new player's first money, given once: a damaged or
+// missing counter record in a save that has held cash starts the counter empty.
+TEST(SavedValuesTest, StartingCashIsGivenOnlyToAFreshSave) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> texts;
+    std::string counter;
+  } cases[] = {
+      {"a fresh save", {}, R"({"Cash":450.0})"},
+      {"counter record torn",
+       {{"Currency", "120"}, {"EnvironmentCashCounter", R"({"Ca)"}},
+       R"({"Cash":0.0})"},
+      {"counter record of the wrong shape", {{"EnvironmentCashCounter", "[]"}}, R"({"Cash":0.0})"},
+      {"counter record missing after play", {{"Currency", "120"}}, R"({"Cash":0.0})"},
+      {"a good record",
+       {{"Currency", "120"}, {"EnvironmentCashCounter", R"({"Cash":36.0})"}},
+       R"({"Cash":36.0})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedScene s(ScratchPath("starting_cash.db"), c.texts, {});
+    EXPECT_EQ(s.Text("EnvironmentCashCounter"), c.counter);
   }
 }

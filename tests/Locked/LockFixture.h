@@ -73,7 +73,7 @@ class LockTest : public ::testing::Test {
     stone.Id = 3;
     Log::SetSink([this](const std::string& level, const std::string& line) {
       if (level == "error") errors.push_back(line);
-      if (level == "warning") warnings.push_back(line);
+      if (level == "warning" && line.find("saved data '") != std::string::npos) warnings.push_back(line);
     });
   }
   void TearDown() override {
@@ -212,5 +212,5 @@ class LockTest : public ::testing::Test {
   GameObject* keeper = nullptr;
   Generic_Trigger_Enter* relay = nullptr;
   std::vector<std::string> errors;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings;  // about damaged saved data
 };

@@ -288,11 +288,12 @@ TEST_F(ProgressTest, SavedLevelAndPointsAreMadeGoodAtTheStartOfARun) {
     EXPECT_EQ(GameData::Get_Xp(), c.expectXp);
     EXPECT_EQ(First<Level_Xp_Manager>()->_LevelText->text, std::to_string(c.expectLevel));
     EXPECT_EQ(ups.count, 0) << "a level reached in an earlier run opens its gates silently";
+    const std::vector<std::string> mended = SavedDataWarnings();
     if (c.damagedKey) {
-      ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_NE(warnings[0].find(std::string("'") + c.damagedKey + "'"), std::string::npos) << warnings[0];
+      ASSERT_EQ(mended.size(), 1u);
+      EXPECT_NE(mended[0].find(std::string("'") + c.damagedKey + "'"), std::string::npos) << mended[0];
     } else {
-      EXPECT_TRUE(warnings.empty()) << warnings[0];
+      EXPECT_TRUE(mended.empty()) << mended[0];
     }
     // Made good once: the next start finds nothing to mend.
     Restart();
@@ -301,7 +302,7 @@ TEST_F(ProgressTest, SavedLevelAndPointsAreMadeGoodAtTheStartOfARun) {
     Frames(1);
     EXPECT_EQ(GameData::Get_Level(), c.expectLevel);
     EXPECT_EQ(GameData::Get_Xp(), c.expectXp);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(SavedDataWarnings().empty());
   }
 }
 

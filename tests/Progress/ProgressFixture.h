@@ -99,6 +99,13 @@ class ProgressTest : public ::testing::Test {
       if (r.source == source) out.emplace_back(r.clipName);
     return out;
   }
+  // The warnings about damaged saved data (other warnings say nothing about saved values).
+  std::vector<std::string> SavedDataWarnings() const {
+    std::vector<std::string> out;
+    for (const std::string& w : warnings)
+      if (w.find("saved data '") != std::string::npos) out.push_back(w);
+    return out;
+  }
   std::vector<std::string> DesignNames() const {
     std::vector<std::string> out;
     for (const AnalyticsEvent& e : events)

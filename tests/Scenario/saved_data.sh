@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The executable and its store: odd stored text, a store held by another game, saves that fail.
+# The executable and its store: odd stored text, a store held by another game, saves that fail,
+# and every saved value damaged in turn.
 set -euo pipefail
 exe=$1; dir=$2
 rm -rf "$dir"; mkdir -p "$dir"
@@ -54,4 +55,9 @@ r2 = subprocess.run([exe, "--headless", "--autoplay", "--seconds", "30", "--save
 free = json.loads(r2.stdout.strip().splitlines()[-1])["saved"]
 assert free != held, "the refused saves changed nothing: the hook did not bite"
 PY
+# Every saved key of a played store damaged in turn (and an opened note or a carried count
+# inserted): no free grant, no crash, no hang.
+here=$(cd "$(dirname "$0")" && pwd)
+python3 "$here/../../scripts/damaged-values" --exe "$exe" --content "${3:-$here/../../Content}" --dir "$dir/damaged" \
+  --play 240 --jobs 3 || fail "damaged saved values"
 echo "saved data scenario: ok"

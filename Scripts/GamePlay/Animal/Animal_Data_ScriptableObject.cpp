@@ -14,6 +14,10 @@
 #include "Integer_ScriptableObject.h"
 #include "Sound/Animal_Sounds_ScriptableObject.h"
 
+namespace {
+constexpr int kMostCarried = 10000;
+}  // namespace
+
 WK_REGISTER(Animal_Data_ScriptableObject, ScriptableObject) {
   t.Field("Id", &Animal_Data_ScriptableObject::Id);
   t.Field("MinMaxMaximumCaptureAllowed", &Animal_Data_ScriptableObject::MinMaxMaximumCaptureAllowed);
@@ -34,6 +38,15 @@ WK_REGISTER(Animal_Data_ScriptableObject, ScriptableObject) {
   t.Field("Pet_Distance_From_Customer", &Animal_Data_ScriptableObject::Pet_Distance_From_Customer).Min(0);
   t.Field("Line_Distance_From_Customer", &Animal_Data_ScriptableObject::Line_Distance_From_Customer).Min(0);
   t.Field("MaxHealth", &Animal_Data_ScriptableObject::MaxHealth).Min(0);
+  // The carrying limit and a cage's base places come from this range; saved counts are checked
+  // against it, so it must be a sane count from low to high.
+  t.Check([](const Animal_Data_ScriptableObject& a, LoadContext& ctx) {
+    const Vec2 r = a.MinMaxMaximumCaptureAllowed;
+    if (r.x >= 0 && r.y >= r.x && r.y <= kMostCarried) return;
+    ctx.PushField("MinMaxMaximumCaptureAllowed");
+    ctx.Fail("must be two counts from 0 to " + std::to_string(kMostCarried) +
+             ", the first not above the second");
+  });
 }
 
 int Animal_Data_ScriptableObject::MaximumCaptureLimit() {

@@ -35,7 +35,12 @@ WK_REGISTER(Environment_Cash_Counter, Component) {
 void Environment_Cash_Counter::Awake() {
   _Waitlist.reserve(16);
   if (!GameData::Environment_Cash_Counter.HasKey_Data()) {
-    _SaveData.Cash = _StartingCash;
+    // The starting cash is a new player's first money: a record that is there but damaged, or
+    // a save that has held cash before, gets none again.
+    SettingsStore* s = SettingsStore::Current();
+    const bool fresh = s && !s->HasKey(GameData::Environment_Cash_Counter.EnvironmentCashCounter) &&
+                       !s->HasKey(GameData::Currency);
+    _SaveData.Cash = fresh ? _StartingCash : 0;
     SaveData();
   } else {
     _SaveData = GameData::Environment_Cash_Counter.GetData();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Engine/Audio/AudioSource.h"
@@ -73,7 +74,8 @@ void Animal_Capture_Place_Handler::LoadSavedData() {
     const bool upgradeStored = store && store->HasKey(GameData::UpgradeKey(species, _Cage_Upgrade_Data->Id));
     if (upgradeStored && !_Cage_Upgrade_Data->Saved(species) && haveRecord && d.TotalCaptureCount > base) {
       ::Upgrade rebuilt;
-      rebuilt.index = std::min(d.TotalCaptureCount - base, _Cage_Upgrade_Data->LevelCount());
+      rebuilt.index = static_cast<int>(
+          std::min<int64_t>(int64_t{d.TotalCaptureCount} - base, _Cage_Upgrade_Data->LevelCount()));
       GameData::SetUpgrade(species, _Cage_Upgrade_Data->Id, rebuilt);
       Log::Info("%s rebuilt at level %d from the capacity of %s",
                 GameData::UpgradeKey(species, _Cage_Upgrade_Data->Id).c_str(), rebuilt.index,
