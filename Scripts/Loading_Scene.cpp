@@ -3,12 +3,15 @@
 
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Render/Renderer.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/Sprite.h"
 
 WK_REGISTER(Loading_Scene, Timer_Update) {
   t.Field("_FillBar", &Loading_Scene::_FillBar);
   t.Field("_Speed", &Loading_Scene::_Speed).Min(0);
+  t.Field("_Prepare", &Loading_Scene::_Prepare);
   t.Operation("TimerFunc", &Loading_Scene::TimerFunc);
 }
 
@@ -21,10 +24,24 @@ void Loading_Scene::Awake() {
         .SetEase(Ease::Linear);
   }
   SetTimer(_Speed);
+  // While the bar fills, the renderer gets its shaders ready for the gameplay scene's first
+  // frame (a headless run never draws, so nothing happens there).
+  if (Renderer* renderer = world()->FindService<Renderer>()) renderer->PrepareNextFrame();
+}
+
+void Loading_Scene::Update() {
+  Timer_Update::Update();
+  if (_Prepared >= _Prepare.size()) return;
+  const Renderer* renderer = world()->FindService<Renderer>();
+  if (!renderer || !renderer->hasDrawn()) return;
+  Sprite* sprite = _Prepare[_Prepared++];
+  if (sprite && sprite->texture()) sprite->texture()->GLName();
 }
 
 void Loading_Scene::OnDisable() {
   if (_FillBar) Tween::Pause(_FillBar);
 }
 
-void Loading_Scene::TimerFunc() { world()->LoadScene("GamePlay"); }
+void Loading_Scene::TimerFunc() {
+  world()->LoadScene("GamePlay");
+}

@@ -48,6 +48,17 @@ class Renderer : public EngineSystem {
   // Clears the bound framebuffer to the main camera's background and draws nothing else
   // (the benchmark's baseline).
   void RenderClearOnly(int width, int height);
+  // Asks the next Render to draw once with every program in every state a frame uses (meshes
+  // opaque and see-through, blob shadows, billboards on colour and single-channel textures),
+  // before its clear, so the GL driver builds its shader variants then rather than on the
+  // first frame that needs them. The loading scene asks for it while its bar fills.
+  void PrepareNextFrame() { prepareRequested_ = true; }
+  // Whether this renderer has drawn a frame (a window or an offscreen picture); headless runs
+  // never do, so what only matters on screen can be skipped there.
+  bool hasDrawn() const;
+  // How many times that preparation has run, and how long the last one took.
+  int preparations() const { return preparations_; }
+  double lastPreparationMilliseconds() const { return lastPreparationMs_; }
 
   // Passes are drawn after the 3D scene in ascending order(); the renderer does not own them.
   void AddScreenPass(ScreenPass* pass);
@@ -131,6 +142,7 @@ class Renderer : public EngineSystem {
   }
 
   bool EnsureGpu();
+  void Prepare();
   void GatherMeshes(const Mat4& viewProj);
   void DrawMeshBatches(bool transparent);
   void DrawShadows(const Mat4& viewProj, float groundHeight, float strength);
@@ -164,4 +176,7 @@ class Renderer : public EngineSystem {
 
   FrameStats stats_;
   Vec2 screenSize_{540, 960};
+  bool prepareRequested_ = false;
+  int preparations_ = 0;
+  double lastPreparationMs_ = 0;
 };
