@@ -20,7 +20,8 @@ namespace {
 int TutorialHandlers() {
   return static_cast<int>(
       Static_Events::Locked.Unlocked.HandlerCount() + Static_Events::Tutorial.Complete.HandlerCount() +
-      Static_Events::Tutorial.GetMax.HandlerCount() + Static_Events::Tutorial.AnimalSpawn.HandlerCount());
+      Static_Events::Tutorial.GetMax.HandlerCount() + Static_Events::Tutorial.AnimalSpawn.HandlerCount() +
+      Static_Events::Currency.Cash.CashUpdated.HandlerCount());
 }
 
 }  // namespace
