@@ -24,16 +24,21 @@ void Loading_Scene::Awake() {
         .SetEase(Ease::Linear);
   }
   SetTimer(_Speed);
-  // While the bar fills, the renderer gets its shaders ready for the gameplay scene's first
-  // frame (a headless run never draws, so nothing happens there).
-  if (Renderer* renderer = world()->FindService<Renderer>()) renderer->PrepareNextFrame();
 }
 
+// Once the bar is on screen, the gameplay scene's first frame is got ready a piece per frame:
+// the renderer's shaders and text atlases, then the pictures. A headless run never draws, so
+// nothing happens there.
 void Loading_Scene::Update() {
   Timer_Update::Update();
-  if (_Prepared >= _Prepare.size()) return;
-  const Renderer* renderer = world()->FindService<Renderer>();
+  Renderer* renderer = world()->FindService<Renderer>();
   if (!renderer || !renderer->hasDrawn()) return;
+  if (!_RendererAsked) {
+    renderer->PrepareNextFrames();
+    _RendererAsked = true;
+    return;
+  }
+  if (_Prepared >= _Prepare.size()) return;
   Sprite* sprite = _Prepare[_Prepared++];
   if (sprite && sprite->texture()) sprite->texture()->GLName();
 }

@@ -13,7 +13,7 @@ class Loading_Scene : public Timer_Update {
  public:
   void Awake() override;
   void OnDisable() override;
-  // The count-down, and one more of _Prepare made ready each frame.
+  // The count-down, and a piece of the gameplay scene's first frame made ready each frame.
   void Update() override;
   void Timer_Complete() override { TimerFunc(); }
   // Opens the gameplay scene.
@@ -27,5 +27,6 @@ class Loading_Scene : public Timer_Update {
   std::vector<Sprite*> _Prepare;
 
  private:
+  bool _RendererAsked = false;
   size_t _Prepared = 0;
 };

@@ -14,6 +14,8 @@
 //            of load + frame + draw: painting sprite icons, baking glyph atlases, synthesising
 //            sounds (with how many of each)
 //   ready    load + frame + draw
+//   bar      the longest loading-bar frame after its first, preparation included (window only):
+//            how long the bar may stand still while the first gameplay frame is got ready
 //
 //   bench_load [--runs N] [--json]
 #include <epoxy/gl.h>
@@ -48,8 +50,8 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kLoadingFrames = 50;  // the bar fills in 60
-const char* const kColumns[] = {"parse",  "load",   "frame", "nav",   "icons",
-                                "glyphs", "sounds", "draw",  "draw2", "ready"};
+const char* const kColumns[] = {"parse",  "load", "frame", "nav",   "icons", "glyphs",
+                                "sounds", "draw", "draw2", "ready", "bar"};
 const char* const kCounts[] = {"n_icons", "n_glyphs", "n_sounds"};
 
 using Clock = std::chrono::steady_clock;
@@ -122,14 +124,18 @@ int Child(bool window) {
     world.LoadSceneNow("Loading");
     // Most of the loading bar's second, as the game runs it: in a window each frame is drawn,
     // and the loading scene prepares what the gameplay scene's first frame needs meanwhile.
+    double worst = 0;
     for (int i = 0; i < kLoadingFrames; ++i) {
+      const auto a = Clock::now();
       Input::BeginFrame();
       world.Step(1.0f / 60.0f);
       if (renderer) {
         renderer->Render(world, kWidth, kHeight);
         glFinish();  // as the window's buffer swap each frame: no frame's work left queued
       }
+      if (i > 0) worst = std::max(worst, Ms(a, Clock::now()));
     }
+    f["bar"] = worst;
 
     const PrepareCount icons = PrepareStats::icons, glyphs = PrepareStats::glyphs,
                        sounds = PrepareStats::sounds;

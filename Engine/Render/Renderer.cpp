@@ -469,9 +469,29 @@ bool Renderer::hasDrawn() const {
   return gpu_ && gpu_->ok;
 }
 
-void Renderer::Prepare() {
+void Renderer::PrepareStep() {
   const auto start = std::chrono::steady_clock::now();
-  prepareRequested_ = false;
+  const int step = prepareStep_++;
+  if (step == 0) {
+    PrepareShaders();
+  } else {
+    // World texts' atlases, every size a screen may ask for, one per frame.
+    const size_t k = static_cast<size_t>(step - 1);
+    const GlyphAtlas& atlas = glyphs(static_cast<int>(k));
+    GLuint& tex = gpu_->glyphTextures[k];
+    if (atlas.loaded() && !tex)
+      tex = MakeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
+    if (k + 1 == kGlyphSizes.size()) {
+      prepareStep_ = -1;
+      ++preparations_;
+    }
+  }
+  longestPreparationMs_ =
+      std::max(longestPreparationMs_,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Renderer::PrepareShaders() {
   const Gpu& g = *gpu_;
   // One pixel of the framebuffer, cleared again by the frame that follows.
   glViewport(0, 0, 1, 1);
@@ -519,8 +539,8 @@ void Renderer::Prepare() {
   const uint8_t texels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   const GLuint single = MakeTexture(1, 1, GL_RED, texels);
   const GLuint mipmapped = MakeTexture(2, 2, GL_RGBA, texels);
+  glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glGenerateMipmap(GL_TEXTURE_2D);
   const GLuint textures[] = {g.whiteTexture, g.softTexture, mipmapped, single};
   for (GLuint tex : textures) {
     glUniform1i(g.billboardCoverage, tex == single ? 1 : 0);
@@ -531,25 +551,15 @@ void Renderer::Prepare() {
     plainQuads_->Draw();
   }
   plainQuads_->Begin();
-  // World texts' atlases, every size a screen may ask for: baked and uploaded now.
-  for (size_t k = 0; k < kGlyphSizes.size(); ++k) {
-    const GlyphAtlas& atlas = glyphs(static_cast<int>(k));
-    GLuint& tex = gpu_->glyphTextures[k];
-    if (atlas.loaded() && !tex)
-      tex = MakeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
-  }
   glDeleteTextures(1, &single);
   glDeleteTextures(1, &mipmapped);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
-  ++preparations_;
-  lastPreparationMs_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Renderer::Render(World& /*world*/, int width, int height) {
-  if (prepareRequested_ && EnsureGpu()) Prepare();
+  if (prepareStep_ >= 0 && EnsureGpu()) PrepareStep();
   RenderClearOnly(width, height);
   if (!EnsureGpu()) return;
   drawHeight_ = static_cast<float>(height);
