@@ -7,15 +7,19 @@
 //   load     LoadSceneNow("GamePlay"): objects built, components created and enabled
 //   frame    the first frame (first-frame calls; the navigation mesh comes from its cache)
 //   nav      of which the navigation mesh build or cache read
-//   draw     the first frame drawn, texture uploads included (window only); on Mesa's llvmpipe
-//            most of it is the driver compiling shaders for states the Loading scene did not use
+//   draw     the first frame drawn, texture uploads included (window only); the Loading scene
+//            has had the driver compile its shaders and the pictures painted meanwhile
 //   draw2    the second frame drawn, for scale
 //   icons, glyphs, sounds
 //            of load + frame + draw: painting sprite icons, baking glyph atlases, synthesising
 //            sounds (with how many of each)
 //   ready    load + frame + draw
+//   bar      the longest loading-bar frame after its first, preparation included (window only):
+//            how long the bar may stand still while the first gameplay frame is got ready
 //
 //   bench_load [--runs N] [--json]
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,8 +49,9 @@
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-const char* const kColumns[] = {"parse",  "load",   "frame", "nav",  "icons",
-                                "glyphs", "sounds", "draw",  "draw2", "ready"};
+constexpr int kLoadingFrames = 50;  // the bar fills in 60
+const char* const kColumns[] = {"parse",  "load", "frame", "nav",   "icons", "glyphs",
+                                "sounds", "draw", "draw2", "ready", "bar"};
 const char* const kCounts[] = {"n_icons", "n_glyphs", "n_sounds"};
 
 using Clock = std::chrono::steady_clock;
@@ -85,8 +90,8 @@ double ParseAll() {
 }
 
 // One measured load in this process; prints "name=ms" pairs on one line. As in the game, the
-// Loading scene comes first (in a window it is drawn, so the GL pipeline is warm), then
-// "GamePlay" is loaded, stepped once and, in a window, drawn once.
+// Loading scene runs first (in a window it is drawn, and it gets the GL pipeline and the
+// pictures ready), then "GamePlay" is loaded, stepped once and, in a window, drawn once.
 int Child(bool window) {
   Log::SetQuiet(true);
   std::map<std::string, double> f;
@@ -117,9 +122,20 @@ int Child(bool window) {
       target.Bind();
     }
     world.LoadSceneNow("Loading");
-    Input::BeginFrame();
-    world.Step(1.0f / 60.0f);
-    if (renderer) renderer->Render(world, kWidth, kHeight);
+    // Most of the loading bar's second, as the game runs it: in a window each frame is drawn,
+    // and the loading scene prepares what the gameplay scene's first frame needs meanwhile.
+    double worst = 0;
+    for (int i = 0; i < kLoadingFrames; ++i) {
+      const auto a = Clock::now();
+      Input::BeginFrame();
+      world.Step(1.0f / 60.0f);
+      if (renderer) {
+        renderer->Render(world, kWidth, kHeight);
+        glFinish();  // as the window's buffer swap each frame: no frame's work left queued
+      }
+      if (i > 0) worst = std::max(worst, Ms(a, Clock::now()));
+    }
+    f["bar"] = worst;
 
     const PrepareCount icons = PrepareStats::icons, glyphs = PrepareStats::glyphs,
                        sounds = PrepareStats::sounds;
@@ -133,12 +149,13 @@ int Child(bool window) {
     f["frame"] = Ms(t1, t2);
     if (renderer) {
       renderer->Render(world, kWidth, kHeight);
-      (void)target.ReadPixels();  // the frame counts once the rasteriser is done with it
+      glFinish();  // the frame counts once the rasteriser is done with it
       const auto t3 = Clock::now();
+
       f["draw"] = Ms(t2, t3);
       f["ready"] = Ms(t0, t3);
       renderer->Render(world, kWidth, kHeight);
-      (void)target.ReadPixels();
+      glFinish();
       f["draw2"] = Ms(t3, Clock::now());
     } else {
       f["ready"] = Ms(t0, t2);
@@ -184,8 +201,8 @@ int SoundsReport() {
       longestName = clip->name();
     }
   }
-  std::printf("synthesis on first play: %d sounds, %.2f ms in all, longest %.2f ms (%s)\n", clips, total, longest,
-              longestName.c_str());
+  std::printf("synthesis on first play: %d sounds, %.2f ms in all, longest %.2f ms (%s)\n", clips, total,
+              longest, longestName.c_str());
   return 0;
 }
 

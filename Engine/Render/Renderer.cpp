@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -464,7 +465,101 @@ void Renderer::RenderClearOnly(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool Renderer::hasDrawn() const {
+  return gpu_ && gpu_->ok;
+}
+
+void Renderer::PrepareStep() {
+  const auto start = std::chrono::steady_clock::now();
+  const int step = prepareStep_++;
+  if (step == 0) {
+    PrepareShaders();
+  } else {
+    // World texts' atlases, every size a screen may ask for, one per frame.
+    const size_t k = static_cast<size_t>(step - 1);
+    const GlyphAtlas& atlas = glyphs(static_cast<int>(k));
+    GLuint& tex = gpu_->glyphTextures[k];
+    if (atlas.loaded() && !tex)
+      tex = MakeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
+    if (k + 1 == kGlyphSizes.size()) {
+      prepareStep_ = -1;
+      ++preparations_;
+    }
+  }
+  longestPreparationMs_ =
+      std::max(longestPreparationMs_,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Renderer::PrepareShaders() {
+  const Gpu& g = *gpu_;
+  // One pixel of the framebuffer, cleared again by the frame that follows.
+  glViewport(0, 0, 1, 1);
+  const Mat4 identity(1.0f);
+  // Enough instances that the driver's vertex paths for big batches are built too.
+  const Instance one{identity, Vec4(1), Vec4(0), glm::mat3(1.0f)};
+  const std::vector<Instance> many(256, one);
+  auto drawShapes = [&] {
+    for (size_t s = 1; s < kShapes; ++s) {
+      const auto& m = g.meshes[s];
+      UploadInstances(m.instances, many.data(), many.size() * sizeof(Instance));
+      glBindVertexArray(m.vao);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, static_cast<GLsizei>(many.size()));
+    }
+  };
+  // The states below follow Render's order.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glUseProgram(g.lit);
+  glUniformMatrix4fv(g.litViewProj, 1, GL_FALSE, &identity[0][0]);
+  drawShapes();
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glUseProgram(g.shadow);
+  glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, &identity[0][0]);
+  UploadInstances(g.shadowQuad.instances, &one, sizeof one);
+  glBindVertexArray(g.shadowQuad.vao);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, g.shadowQuad.vertexCount, 1);
+  glUseProgram(g.lit);
+  drawShapes();
+
+  glDisable(GL_CULL_FACE);
+  glUseProgram(g.billboard);
+  glUniformMatrix4fv(g.billboardViewProj, 1, GL_FALSE, &identity[0][0]);
+  glUniform1i(g.billboardTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  // Sprites sample mipmapped colour textures, world texts single-channel atlases.
+  const uint8_t texels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  const GLuint single = MakeTexture(1, 1, GL_RED, texels);
+  const GLuint mipmapped = MakeTexture(2, 2, GL_RGBA, texels);
+  glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  const GLuint textures[] = {g.whiteTexture, g.softTexture, mipmapped, single};
+  for (GLuint tex : textures) {
+    glUniform1i(g.billboardCoverage, tex == single ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    plainQuads_->Begin();
+    plainQuads_->AddQuad(Vec3(-1, -1, 0.5f), Vec3(1, -1, 0.5f), Vec3(1, 1, 0.5f), Vec3(-1, 1, 0.5f), Vec2(0),
+                         Vec2(1), Vec4(1));
+    plainQuads_->Draw();
+  }
+  plainQuads_->Begin();
+  glDeleteTextures(1, &single);
+  glDeleteTextures(1, &mipmapped);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
 void Renderer::Render(World& /*world*/, int width, int height) {
+  if (prepareStep_ >= 0 && EnsureGpu()) PrepareStep();
   RenderClearOnly(width, height);
   if (!EnsureGpu()) return;
   drawHeight_ = static_cast<float>(height);

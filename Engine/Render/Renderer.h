@@ -48,6 +48,19 @@ class Renderer : public EngineSystem {
   // Clears the bound framebuffer to the main camera's background and draws nothing else
   // (the benchmark's baseline).
   void RenderClearOnly(int width, int height);
+  // Asks the next Renders, before their clear, to get ready what a gameplay frame needs: the
+  // first draws once with every program in every state a frame uses (meshes opaque and
+  // see-through, blob shadows, billboards on colour and single-channel textures), so the GL
+  // driver builds its shader variants then rather than on the first frame that needs them;
+  // each of the next ones bakes and uploads one size of the world texts' glyph atlas. The
+  // loading scene asks for it while its bar fills, so the work is spread over its frames.
+  void PrepareNextFrames() { prepareStep_ = 0; }
+  // Whether this renderer has drawn a frame (a window or an offscreen picture); headless runs
+  // never do, so what only matters on screen can be skipped there.
+  bool hasDrawn() const;
+  // How many times a whole preparation has run, and the longest frame share it took.
+  int preparations() const { return preparations_; }
+  double longestPreparationMilliseconds() const { return longestPreparationMs_; }
 
   // Passes are drawn after the 3D scene in ascending order(); the renderer does not own them.
   void AddScreenPass(ScreenPass* pass);
@@ -131,6 +144,8 @@ class Renderer : public EngineSystem {
   }
 
   bool EnsureGpu();
+  void PrepareStep();
+  void PrepareShaders();
   void GatherMeshes(const Mat4& viewProj);
   void DrawMeshBatches(bool transparent);
   void DrawShadows(const Mat4& viewProj, float groundHeight, float strength);
@@ -164,4 +179,7 @@ class Renderer : public EngineSystem {
 
   FrameStats stats_;
   Vec2 screenSize_{540, 960};
+  int prepareStep_ = -1;  // the next step of a preparation; -1: none asked for
+  int preparations_ = 0;
+  double longestPreparationMs_ = 0;
 };

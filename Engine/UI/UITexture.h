@@ -38,6 +38,8 @@ class UITexture {
   static uint32_t glGeneration();
 
  private:
+  void UploadMipmaps() const;  // levels 1.. of the bound texture
+
   int width_, height_;
   mutable std::vector<uint8_t> pixels_;
   mutable Painter paint_;  // empty once the pixels exist

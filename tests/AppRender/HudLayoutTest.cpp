@@ -162,12 +162,14 @@ TEST(HudLayoutTest, NoTwoElementsOverlapInAnyStateAtPhoneAndTabletSizes) {
       world.UnloadScene();
     }
     {
-      // Every counter of the row showing, the shoot button up, the frame-rate overlay on.
+      // Every counter of the row showing, the shoot button up, the frame-rate overlay on, the
+      // tutorial's edge arrow out.
       GameData::Set_Currency(123456);
       GameData::Set_Wood(88888);
       GameData::Set_Stone(88888);
       GameData::Set_Fiber(88888);
       for (int id = 1; id <= 4; ++id) GameData::Set_Animal(id, 8);
+      GameData::Set_Tutorial(4);  // the counter's cash to collect, off screen: the edge arrow shows
       World world;
       LoadContentScene(world, "GamePlay");
       StepFrames(world, 60);
@@ -179,7 +181,8 @@ TEST(HudLayoutTest, NoTwoElementsOverlapInAnyStateAtPhoneAndTabletSizes) {
       Settings_Panel* settings = world.Find("Settings_Panel")->GetComponent<Settings_Panel>();
       if (!Settings_Panel::FpsOn()) settings->ToggleFps();
       StepFrames(world, 2);
-      HudLayout_Check(world, w, h, true, "every counter, shoot button, frame rate");
+      ASSERT_TRUE(HudLayout_Find(world, "Tutorial_Edge_Arrow")->activeInHierarchy());
+      HudLayout_Check(world, w, h, true, "every counter, shoot button, frame rate, edge arrow");
 
       Static_Events::Level.Level_Xp.UI.Update(nullptr, "A new area is open: the meadow!", 2);
       StepFrames(world, 90);

@@ -20,7 +20,8 @@ namespace {
 int TutorialHandlers() {
   return static_cast<int>(
       Static_Events::Locked.Unlocked.HandlerCount() + Static_Events::Tutorial.Complete.HandlerCount() +
-      Static_Events::Tutorial.GetMax.HandlerCount() + Static_Events::Tutorial.AnimalSpawn.HandlerCount());
+      Static_Events::Tutorial.GetMax.HandlerCount() + Static_Events::Tutorial.AnimalSpawn.HandlerCount() +
+      Static_Events::Currency.Cash.CashUpdated.HandlerCount());
 }
 
 }  // namespace
@@ -363,4 +364,26 @@ TEST_F(TutorialStagesTest, RestartResumesAtTheFirstTaskNotDone) {
     EXPECT_EQ(tutorial->_Text->text, c.shown);
     EXPECT_EQ(tutorial->GuideTarget(), tutorial->TaskTarget());
   }
+}
+
+// The tree a step points at was felled before the step showed: the step points at the first of
+// its stand-ins still standing, and its marker moves over that one.
+TEST_F(TutorialTest, AGoneTargetIsStoodInForByTheFirstAlternativeStillThere) {
+  GameObject *felled = nullptr, *standing = nullptr;
+  beforeStart = [&] {
+    Tutorial_Data& d = tutorial->Targets[1];
+    felled = Named("Tree_8");
+    felled->SetActive(false);
+    standing = Named("Tree_9");
+    standing->transform()->SetPosition(Vec3(7, 0, 3));
+    d.Alternatives = {felled, standing};
+    d.Target->SetActive(false);
+  };
+  BuildTutorial(0);
+  Static_Events::Tutorial.Complete(Named("Tree_2"));
+  Seconds(1.1f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 1");
+  EXPECT_EQ(tutorial->GuideTarget(), standing);
+  EXPECT_EQ(tutorial->Targets[1].Arrow->transform()->position(), Vec3(7, 0, 3));
+  EXPECT_TRUE(tutorial->Targets[1].Arrow->activeSelf());
 }

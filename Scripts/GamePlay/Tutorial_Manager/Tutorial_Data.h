@@ -33,4 +33,7 @@ struct Tutorial_Data {
   // Tasks shown before the step's own (Target, Arrow, Message); while one is not done the
   // step's events do not complete the step.
   std::vector<Tutorial_Stage> Stages;
+  // Stand-ins for Target when it is gone as the step shows (the tree to fell was felled
+  // already): the first one still there takes its place, and the step's marker moves over it.
+  std::vector<GameObject*> Alternatives;
 };

@@ -44,6 +44,7 @@ WK_REGISTER(Tutorial_Data, void) {
   t.Field("PlayCameraAnimation", &Tutorial_Data::PlayCameraAnimation);
   t.Field("CameraTarget", &Tutorial_Data::CameraTarget);
   t.Field("Stages", &Tutorial_Data::Stages);
+  t.Field("Alternatives", &Tutorial_Data::Alternatives);
 }
 
 WK_REGISTER(Tutorial_Manager, Timer_Update) {
@@ -172,8 +173,11 @@ void Tutorial_Manager::UpdateUI() {
   const Tutorial_Stage* stage = CurrentStage();
   if (_Text) _Text->SetText(stage ? stage->Message : step.Message);
   GameObject* marker = stage ? stage->Arrow : step.Arrow;
+  GameObject* target = TaskTarget();
+  if (marker && !stage && target && target != step.Target)  // a stand-in: the marker goes over it
+    marker->transform()->SetPosition(target->transform()->position());
   SetActiveIfAny(marker, true);
-  if (_Pointer) _Pointer->Show(marker, TaskTarget());
+  if (_Pointer) _Pointer->Show(marker, target);
   if (_Dialogue) {
     if (!_Dialogue->activeSelf()) _Dialogue->SetActive(true);
     Tween::Pause(_Dialogue->transform());
@@ -214,8 +218,12 @@ const Tutorial_Stage* Tutorial_Manager::CurrentStage() const {
 
 GameObject* Tutorial_Manager::TaskTarget() const {
   if (CurrentStep() >= static_cast<int>(Targets.size())) return nullptr;
-  const Tutorial_Stage* stage = CurrentStage();
-  return stage ? stage->Target : Targets[static_cast<size_t>(CurrentStep())].Target;
+  if (const Tutorial_Stage* stage = CurrentStage()) return stage->Target;
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  if (step.Target && !step.Target->activeInHierarchy())
+    for (GameObject* alt : step.Alternatives)
+      if (alt && alt->activeInHierarchy()) return alt;
+  return step.Target;
 }
 
 void Tutorial_Manager::RefreshStage() {

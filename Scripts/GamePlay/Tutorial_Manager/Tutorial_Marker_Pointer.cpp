@@ -6,6 +6,7 @@
 
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
@@ -55,7 +56,29 @@ void Tutorial_Marker_Pointer::Show(GameObject* marker, GameObject* target) {
   if (_Marker) _Marker->GetComponentsInChildren<MeshRenderer>(_Renderers, true);
   _MarkerVisible = false;
   SetMarkerVisible(true);
+  MeasureMarker();
   if (!_Marker) SetEdgeArrow(false);
+}
+
+void Tutorial_Marker_Pointer::MeasureMarker() {
+  _Bottom = _MarkerBottom;
+  _Top = _MarkerTop;
+  if (!_Marker) return;
+  const float base = _Marker->transform()->position().y;
+  float lo = 1e9f, hi = -1e9f;
+  for (const MeshRenderer* r : _Renderers) {
+    const Mesh* mesh = Mesh::Primitive(r->mesh);
+    if (!mesh) continue;
+    const Mat4 m = r->MeshMatrix();
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    const float half = mesh->boundsRadius() * scale;
+    lo = std::min(lo, m[3].y - base - half);
+    hi = std::max(hi, m[3].y - base + half);
+  }
+  if (lo < hi) {
+    _Bottom = lo;
+    _Top = hi;
+  }
 }
 
 bool Tutorial_Marker_Pointer::EdgeArrowVisible() const {
@@ -103,8 +126,7 @@ void Tutorial_Marker_Pointer::LateUpdate() {
   const Vec2 screen = _Camera->ScreenSize();
   const Rect whole(0, 0, screen.x, screen.y);
 
-  bool readable =
-      ScreenBox(base, _MarkerBottom, _MarkerTop, _MarkerRadius, &_MarkerRect) && Inside(_MarkerRect, whole);
+  bool readable = ScreenBox(base, _Bottom, _Top, _MarkerRadius, &_MarkerRect) && Inside(_MarkerRect, whole);
   for (size_t i = 0; readable && i < _Blockers.size(); ++i)
     if (_Blockers[i] && _Blockers[i]->gameObject()->activeInHierarchy() && _Blockers[i]->FindCanvas() &&
         Overlaps(_MarkerRect, _Blockers[i]->ScreenRect()))  // a counter out of the row is not drawn

@@ -33,9 +33,10 @@ class Tutorial_Marker_Pointer : public Component {
   Image* _EdgeArrowImage = nullptr;
   // One sprite per eighth of a turn: right, up-right, up, up-left, left, down-left, down, down-right.
   std::vector<Sprite*> _ArrowSprites;
-  // The drawn part of a marker, in metres above its origin, and its half width.
-  float _MarkerBottom = 3.4f;
-  float _MarkerTop = 6.0f;
+  // The drawn part of a marker without meshes, in metres above its origin (a marker with
+  // meshes is measured when shown), and the half width of every marker.
+  float _MarkerBottom = 5.9f;
+  float _MarkerTop = 8.3f;
   float _MarkerRadius = 0.7f;
   float _KeeperHeight = 2.2f;
   float _KeeperRadius = 0.6f;
@@ -48,6 +49,7 @@ class Tutorial_Marker_Pointer : public Component {
 
  private:
   void SetMarkerVisible(bool on);
+  void MeasureMarker();
   void SetEdgeArrow(bool on);
   // The screen rectangle of an upright body from `bottom` to `top` metres above `base`.
   bool ScreenBox(const Vec3& base, float bottom, float top, float radius, Rect* out) const;
@@ -56,6 +58,7 @@ class Tutorial_Marker_Pointer : public Component {
   GameObject* _Target = nullptr;
   std::vector<MeshRenderer*> _Renderers;  // the marker's, gathered when it is shown
   bool _MarkerVisible = true;
+  float _Bottom = 0, _Top = 0;  // the shown marker's drawn part above its origin
   Rect _MarkerRect;
   Camera* _Camera = nullptr;
   Canvas* _Canvas = nullptr;
