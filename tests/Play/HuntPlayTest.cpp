@@ -154,13 +154,17 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
   EXPECT_NEAR(Now(), caughtAt + 0.75f, 0.05f);
   EXPECT_FALSE(caught->activeInHierarchy());
   const float releasedAt = Now();
-  while (rabbits->AnimalCount() < before && Now() < releasedAt + 6) Frame();
-  EXPECT_GE(rabbits->AnimalCount(), before);
+  // Rabbits netted meanwhile (one may hop into the melee zone) left the population as well.
+  auto replaced = [&] { return rabbits->AnimalCount() + (GameData::Get_Animal(kRabbit) - 1) >= before; };
+  while (!replaced() && Now() < releasedAt + 6) Frame();
+  EXPECT_TRUE(replaced()) << rabbits->AnimalCount() << " rabbits out, " << before << " before";
   EXPECT_LE(Now() - releasedAt, 5.0f + 0.05f) << "replaced within one period";
   while (Now() < caughtAt + 1.2f) Frame();  // the icon has landed
   Animal_Counter_UI_Panel_Info* panel = Panel(kRabbit);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->_Counter_Text, nullptr);
+  // And the icon of a rabbit netted just after it.
+  for (int f = 0; f < 120 && panel->IsBusy(); ++f) Frame();
   EXPECT_EQ(panel->_Counter_Text->GetText(), std::to_string(GameData::Get_Animal(kRabbit)));
   EXPECT_GE(GameData::Get_Animal(kRabbit), 1);
   EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
