@@ -261,11 +261,17 @@ bool Autoplay::Choose() {
 
 bool Autoplay::ChooseLock(bool payOffOnly) {
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
-  // lock before spreading resources over the next.
+  // lock before spreading resources over the next. A cage comes before any other lock: the
+  // animals it takes earn.
   GameObject* lock = nullptr;
   double bestLeft = std::numeric_limits<double>::max();
+  bool bestCage = false;
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
+    const bool cage =
+        l->_UnlockObject && l->_UnlockObject->transform()->parent() &&
+        l->_UnlockObject->transform()->parent()->gameObject()->GetComponent<Animal_Capture_Place_Handler>();
+    if (bestCage && !cage) continue;
     double left = 0;
     bool payOff = true;
     for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
@@ -275,8 +281,9 @@ bool Autoplay::ChooseLock(bool payOffOnly) {
       payOff &= owed <= 0 || (currency && currency->GetCurrency() >= owed);
     }
     if (payOffOnly && !payOff) continue;
-    if (left < bestLeft) {
+    if (left < bestLeft || (cage && !bestCage)) {
       bestLeft = left;
+      bestCage = cage;
       lock = l->gameObject();
     }
   }
