@@ -261,17 +261,11 @@ bool Autoplay::Choose() {
 
 bool Autoplay::ChooseLock(bool payOffOnly) {
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
-  // lock before spreading resources over the next. A cage comes before any other lock: the
-  // animals it takes earn.
+  // lock before spreading resources over the next.
   GameObject* lock = nullptr;
   double bestLeft = std::numeric_limits<double>::max();
-  bool bestCage = false;
   for (Locked_Handler* l : locks_) {
     if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
-    const bool cage =
-        l->_UnlockObject && l->_UnlockObject->transform()->parent() &&
-        l->_UnlockObject->transform()->parent()->gameObject()->GetComponent<Animal_Capture_Place_Handler>();
-    if (bestCage && !cage) continue;
     double left = 0;
     bool payOff = true;
     for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
@@ -281,9 +275,8 @@ bool Autoplay::ChooseLock(bool payOffOnly) {
       payOff &= owed <= 0 || (currency && currency->GetCurrency() >= owed);
     }
     if (payOffOnly && !payOff) continue;
-    if (left < bestLeft || (cage && !bestCage)) {
+    if (left < bestLeft) {
       bestLeft = left;
-      bestCage = cage;
       lock = l->gameObject();
     }
   }
@@ -581,13 +574,20 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
   } else {
     path_.clear();
   }
-  // Stuck against something: sidestep for a moment, alternating sides.
+  // Stuck against something: sidestep for a moment, alternating sides. Sliding to and fro
+  // along a trunk counts too: less than a stride made good in a second of walking.
   const float moved = Math::FlatDistance(at, lastPosition_);
   lastPosition_ = at;
   if (fingerDown_ && moved < 0.01f)
     stuckTime_ += dt;
   else
     stuckTime_ = 0;
+  progressTime_ += dt;
+  if (progressTime_ >= 1.0f) {
+    if (fingerDown_ && detourTime_ <= 0 && Math::FlatDistance(at, progressFrom_) < 0.3f) stuckTime_ = 1.0f;
+    progressTime_ = 0;
+    progressFrom_ = at;
+  }
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;

@@ -149,6 +149,8 @@ class Autoplay {
   bool tapPending_ = false;
   Vec3 lastPosition_{0, 0, 0};
   float stuckTime_ = 0;
+  float progressTime_ = 0;      // seconds since progressFrom_ was taken
+  Vec3 progressFrom_{0, 0, 0};  // where the keeper stood a second ago
   float detourTime_ = 0;
   float detourSign_ = 1;
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
