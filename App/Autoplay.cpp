@@ -58,9 +58,14 @@ namespace {
 constexpr int kFinger = 7;             // any finger id the player is not using
 constexpr float kDragPixels = 140.0f;  // well past the knob's reach: full deflection
 constexpr int kRethinkFrames = 15;
-constexpr float kHuntNearby = 12.0f;      // how near an animal must come to interrupt gathering
-constexpr double kLockCashHandful = 100;  // what the bot pays into a lock at a time once nothing else is left
+constexpr float kHuntNearby = 12.0f;       // how near an animal must come to interrupt gathering
+constexpr double kLockCashHandful = 100;   // the least cash the bot walks to a lock with
 constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little room
+// While the locks ask for resources, about this share of the time goes to gathering them and
+// the rest to hunting for the cages, as a player shares it; the share is taken over the last
+// few minutes.
+constexpr float kGatherShare = 0.5f;
+constexpr float kShareWindow = 240.0f;
 
 }  // namespace
 
@@ -139,61 +144,19 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
-    // Cash comes in piles, not in pieces: a cash price is paid once half of it is at hand (when
-    // the bot saves for it), so that cash is not sunk into a far-off lock while an upgrade or a
-    // nearer lock could be bought.
-    // With no board step left to buy, the cash has nowhere else to go: it is paid in as the
-    // piles come, a good handful at a time.
+    // Cash is paid in as the piles come, a good handful at a time (the upgrades a player can
+    // afford are bought first, see Choose); resources a good handful too (a third of what is
+    // left, at least 4), so the walk to a far lock is worth it.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
-    const double enough = !cash              ? std::min(left, 6.0)
-                          : StepsLeftToBuy() ? 0.5 * left
-                                             : std::min(left, kLockCashHandful);
+    const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(4.0, left / 3));
     if (left > 0 && have > 0 && have >= enough) return true;
   }
   return false;
 }
 
 bool Autoplay::UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const {
-  return !SavingForLock() && button && button->gameObject()->activeInHierarchy() &&
+  return button && button->gameObject()->activeInHierarchy() &&
          const_cast<Upgrade_Panel_Button_Info*>(button)->CanBePurchased();
-}
-
-bool Autoplay::SavingForLock() const {
-  // Halfway to a lock's cash price, a player stops spending on upgrades and saves for it: the
-  // area it opens earns more than another upgrade step.
-  const double cash = GameData::Get_Currency();
-  for (const Locked_Handler* l : locks_) {
-    if (!l->gameObject()->activeInHierarchy() || !l->IsLocked() || !l->_LockedData) continue;
-    const auto& prices = l->_LockedData->Pub_Data;
-    for (size_t i = 0; i < prices.size(); ++i) {
-      if (!dynamic_cast<const Cash_Data_ScriptableObject*>(prices[i].Pub_CurrencyData)) continue;
-      const double left = l->_LockedData->RemainingPrice(static_cast<int>(i));
-      if (left > 0 && cash >= 0.5 * left) return true;
-    }
-  }
-  return false;
-}
-
-bool Autoplay::StepsLeftToBuy() const {
-  auto left = [](UpgradeScriptableObject* line, int container) {
-    const std::optional<::Upgrade> saved = line ? line->Saved(container) : std::nullopt;
-    return line && (saved ? saved->index : 0) < line->LevelCount();
-  };
-  for (const Upgrade_Room_Manager* r : rooms_) {
-    const Upgrade_Data_Container_ScriptableObject* board =
-        r->_UpgradeHandler ? r->_UpgradeHandler->_Container : nullptr;
-    if (!board) continue;
-    for (UpgradeScriptableObject* line : board->UpgradesData_List)
-      if (left(line, board->Id)) return true;
-  }
-  for (const Cage_Upgrade_Handler* board : cageBoards_) {
-    if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy()) continue;
-    const auto* cage = board->GetComponent<Animal_Capture_Place_Handler>();
-    if (cage && cage->_AnimalData_ScriptableObject &&
-        left(cage->_Cage_Upgrade_Data, cage->_AnimalData_ScriptableObject->Id))
-      return true;
-  }
-  return false;
 }
 
 bool Autoplay::Choose() {
@@ -221,27 +184,9 @@ bool Autoplay::Choose() {
     return true;
   }
   if (ChooseCounterPile() || ChooseServeCounter() || ChooseCageDelivery()) return true;
-  // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
-  // lock before spreading resources over the next.
-  GameObject* lock = nullptr;
-  double bestLeft = std::numeric_limits<double>::max();
-  for (Locked_Handler* l : locks_) {
-    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
-    double left = 0;
-    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i)
-      left += l->_LockedData->RemainingPrice(static_cast<int>(i));
-    if (left < bestLeft) {
-      bestLeft = left;
-      lock = l->gameObject();
-    }
-  }
-  if (lock) {
-    if (goal_ != Goal::Lock || target_ != lock) ++stats_.locksVisited;
-    goal_ = Goal::Lock;
-    target_ = lock;
-    SetActivity("lock ", lock);
-    return true;
-  }
+  // A lock the wallet can pay off now is finished first; otherwise a step the wallet covers is
+  // bought before cash goes into a lock: it pays for itself.
+  if (ChooseLock(true)) return true;
   // The board builds its buttons when the game starts: read them from the rooms.
   buttons_.clear();
   for (auto* r : rooms_)
@@ -257,9 +202,16 @@ bool Autoplay::Choose() {
   }
   if (!rooms_.empty()) {
     // Walk into the room when a button there could be bought (or to see the board a first
-    // time once there is cash to spend): the board shows when the keeper enters.
-    bool worthIt = !roomSeen_ && GameData::Get_Currency() > 0;
-    for (auto* b : buttons_) worthIt |= b->CanBePurchased() && !SavingForLock();
+    // time once there is cash to spend and a step left on it): the board shows when the
+    // keeper enters.
+    bool stepLeft = false;
+    if (const UpgradeHandler* board = rooms_.front()->_UpgradeHandler; board && board->_Container)
+      for (UpgradeScriptableObject* line : board->_Container->UpgradesData_List) {
+        const std::optional<::Upgrade> saved = line ? line->Saved(board->_Container->Id) : std::nullopt;
+        stepLeft |= line && (saved ? saved->index : 0) < line->LevelCount();
+      }
+    bool worthIt = !roomSeen_ && stepLeft && GameData::Get_Currency() > 0;
+    for (auto* b : buttons_) worthIt |= b->CanBePurchased();
     if (worthIt) {
       goal_ = Goal::Upgrade;
       target_ = rooms_.front()->gameObject();
@@ -268,6 +220,7 @@ bool Autoplay::Choose() {
     }
   }
   if (ChooseCageUpgrade()) return true;
+  if (ChooseLock(false)) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -284,9 +237,14 @@ bool Autoplay::Choose() {
   };
   GameObject* prop = nearest(
       props_, [&](Prop_Handler* p) { return !p->IsComplete() && yieldsWanted(p) && !BehindLevelGate(p); });
-  // While the locks wait for resources, animals are hunted as they come near; with nothing
-  // asked for, the hunt goes anywhere.
-  if (ChooseHunt(prop ? kHuntNearby : std::numeric_limits<float>::max())) return true;
+  // While it is gathering's turn, animals are hunted as they come near; otherwise (or with
+  // nothing asked for) the hunt goes anywhere.
+  // Until the tutorial is over its locks come first, as the tutorial asks.
+  bool tutorialDone = !tutorials_.empty();
+  for (const Tutorial_Manager* tm : tutorials_)
+    tutorialDone &= GameData::Get_Tutorial() >= static_cast<int>(tm->Targets.size());
+  const bool gatherTurn = prop && (!tutorialDone || gatherTime_ <= kGatherShare * (gatherTime_ + huntTime_));
+  if (ChooseHunt(gatherTurn ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
     if (goal_ != Goal::Prop || target_ != prop) ++stats_.propsVisited;
@@ -299,6 +257,35 @@ bool Autoplay::Choose() {
   target_ = nullptr;
   SetActivity("idle", nullptr);
   return false;
+}
+
+bool Autoplay::ChooseLock(bool payOffOnly) {
+  // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
+  // lock before spreading resources over the next.
+  GameObject* lock = nullptr;
+  double bestLeft = std::numeric_limits<double>::max();
+  for (Locked_Handler* l : locks_) {
+    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
+    double left = 0;
+    bool payOff = true;
+    for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
+      const double owed = l->_LockedData->RemainingPrice(static_cast<int>(i));
+      left += owed;
+      Currency_Data_ScriptableObject* currency = l->_LockedData->Pub_Data[i].Pub_CurrencyData;
+      payOff &= owed <= 0 || (currency && currency->GetCurrency() >= owed);
+    }
+    if (payOffOnly && !payOff) continue;
+    if (left < bestLeft) {
+      bestLeft = left;
+      lock = l->gameObject();
+    }
+  }
+  if (!lock) return false;
+  if (goal_ != Goal::Lock || target_ != lock) ++stats_.locksVisited;
+  goal_ = Goal::Lock;
+  target_ = lock;
+  SetActivity("lock ", lock);
+  return true;
 }
 
 GameObject* Autoplay::GuideArrowTarget() const {
@@ -440,12 +427,12 @@ void Autoplay::Feed() {
   if (++framesSinceChoice_ >= kRethinkFrames || !target_ || !target_->activeInHierarchy()) {
     framesSinceChoice_ = 0;
     // Standing goals keep their target while they last, so the keeper is not pulled away
-    // in the middle of a cut or a payment.
-    const bool keep =
-        target_ && target_->activeInHierarchy() &&
-        ((goal_ == Goal::Prop && standingFrames_ > 0) || (goal_ == Goal::Lock && standingFrames_ > 0) ||
-         (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
-          CustomersHeadingToCounter(counters_.front())));
+    // in the middle of a cut or a payment; a walk to a lock is not given up for a cash pile
+    // on the way (the lock may stand at the far end of the wild).
+    const bool keep = target_ && target_->activeInHierarchy() &&
+                      ((goal_ == Goal::Prop && standingFrames_ > 0) || goal_ == Goal::Lock ||
+                       (goal_ == Goal::Serve && standingFrames_ > 0 && !counters_.empty() &&
+                        CustomersHeadingToCounter(counters_.front())));
     if (!keep && !Choose()) {
       ReleaseFinger();
       return;
@@ -459,6 +446,10 @@ void Autoplay::Feed() {
     ReleaseFinger();
     return;
   }
+  const float dt = world_.time().unscaledDeltaTime;
+  const float keep = std::max(0.0f, 1.0f - dt / kShareWindow);
+  huntTime_ = huntTime_ * keep + (goal_ == Goal::Hunt ? dt : 0.0f);
+  gatherTime_ = gatherTime_ * keep + (goal_ == Goal::Prop ? dt : 0.0f);
   switch (goal_) {
     case Goal::Prop:
     case Goal::Pile:
@@ -583,13 +574,20 @@ void Autoplay::Steer(const Vec3& towards, float arriveDistance, bool findWay) {
   } else {
     path_.clear();
   }
-  // Stuck against something: sidestep for a moment, alternating sides.
+  // Stuck against something: sidestep for a moment, alternating sides. Sliding to and fro
+  // along a trunk counts too: less than a stride made good in a second of walking.
   const float moved = Math::FlatDistance(at, lastPosition_);
   lastPosition_ = at;
   if (fingerDown_ && moved < 0.01f)
     stuckTime_ += dt;
   else
     stuckTime_ = 0;
+  progressTime_ += dt;
+  if (progressTime_ >= 1.0f) {
+    if (fingerDown_ && detourTime_ <= 0 && Math::FlatDistance(at, progressFrom_) < 0.3f) stuckTime_ = 1.0f;
+    progressTime_ = 0;
+    progressFrom_ = at;
+  }
   if (stuckTime_ > 0.6f) {
     stuckTime_ = 0;
     detourTime_ = 0.8f;
@@ -673,8 +671,8 @@ bool Autoplay::Full(const Animal_Data_ScriptableObject* species) const {
 Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
-  // Animals that an open cage takes come first: the others can only be carried about until
-  // their cage opens.
+  // Only animals that an open cage takes are hunted: the others could only be carried about
+  // until their cage opens.
   auto caged = [this](const Animal_Data_ScriptableObject* species) {
     for (const Animal_Capture_Place_Handler* cage : cages_)
       if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&
@@ -682,17 +680,13 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
         return true;
     return false;
   };
-  bool anyCaged = false;
-  for (Animal_Production_Manager* pm : producers_)
-    anyCaged |=
-        pm && pm->_AnimalData && !Full(pm->_AnimalData) && caged(pm->_AnimalData) && pm->AnimalCount() > 0;
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
     // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
     // counter shows its "full" image, as the player sees it.
     if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
-    if (anyCaged && !caged(pm->_AnimalData)) continue;
+    if (!caged(pm->_AnimalData)) continue;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
@@ -902,9 +896,7 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index)) ||
-        SavingForLock())
-      continue;
+    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index))) continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();
     SetActivity("cage upgrade ", cage->gameObject());

@@ -78,6 +78,9 @@ class Autoplay {
   bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
+  // Walks to the lock closest to opening that the wallet can pay into (with `payOffOnly`, only
+  // one the wallet pays off at once).
+  bool ChooseLock(bool payOffOnly);
   // Presses "OK" on an open level dialogue, as a player reads it and goes on; true if it did.
   bool CloseLevelDialogue();
   // Piles and wild animals appear while the game runs.
@@ -87,9 +90,6 @@ class Autoplay {
   // Whether a prop stands inside a level area that has not opened yet (out of reach).
   bool BehindLevelGate(const Prop_Handler* prop) const;
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
-  bool SavingForLock() const;
-  // True while a board (the keeper's, or an open cage's) still has a step to buy.
-  bool StepsLeftToBuy() const;
   Vec3 GoalPosition() const;
   // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
   bool ChooseCounterPile();
@@ -149,12 +149,18 @@ class Autoplay {
   bool tapPending_ = false;
   Vec3 lastPosition_{0, 0, 0};
   float stuckTime_ = 0;
+  float progressTime_ = 0;      // seconds since progressFrom_ was taken
+  Vec3 progressFrom_{0, 0, 0};  // where the keeper stood a second ago
   float detourTime_ = 0;
   float detourSign_ = 1;
   bool roomSeen_ = false;  // the board builds its buttons the first time it is shown
   std::vector<Animal_Production_Manager*> producers_;
   Player_Gun_Shoot_Button* shoot_ = nullptr;
   std::vector<Animal_Counter_UI_Panel_Info*> panels_;
+  // Recent seconds spent hunting and gathering (older time counts less), to share the time
+  // between the two while the locks ask for resources.
+  float huntTime_ = 0;
+  float gatherTime_ = 0;
   float closeTime_ = 0;    // seconds spent touching the chased animal
   float backOffTime_ = 0;  // stepping back so the melee zone meets the animal again
   int shotCooldown_ = 0;

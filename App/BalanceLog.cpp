@@ -221,7 +221,8 @@ void BalanceLog::WriteLine(long second) {
         price += std::strtod(seen.line->prices[static_cast<size_t>(k)].c_str(), nullptr);
       Json paid = Json::object();
       if (price > 0) paid[BalanceLogCurrencyName(seen.line->Currency)] = BalanceLogRounded(price);
-      bought.push_back({{"kind", cage ? "cage" : "upgrade"}, {"name", name}, {"level", level}, {"paid", paid}});
+      bought.push_back(
+          {{"kind", cage ? "cage" : "upgrade"}, {"name", name}, {"level", level}, {"paid", paid}});
     }
     seen.level = level;
   }

@@ -63,20 +63,29 @@ def inline(placement, src=None):
 GS = asset("Assets/GameSetting.asset.json")
 CASH = asset("Assets/Currency/Cash.asset.json")
 WOOD = asset("Assets/Currency/Wood.asset.json")
+STONE = asset("Assets/Currency/Stone.asset.json")
+FIBRE = asset("Assets/Currency/Fiber.asset.json")
 
 # species: name, Id, cage position x, lock price, upgrade prices, look colour
 SPECIES = [
-  ("Rabbit", 2, -8.0, [(CASH, 40)], ["30", "60", "100", "150", "200"], "#f2f2f2"),
-  ("Deer", 1, -16.0, [(CASH, 150), (WOOD, 20)], ["50", "90", "140", "190", "240"], "#b8865b"),
-  ("Tiger", 4, -24.0, [(CASH, 360)], ["120", "160", "190", "220", "250", "280"], "#f29b38"),
-  ("Elephant", 3, -32.0, [(CASH, 5600)], ["200", "250", "300", "350", "390", "430"], "#9aa3ad"),
+  ("Rabbit", 2, -8.0, [(CASH, 40)], ["25", "45", "75", "110", "150"], "#f2f2f2"),
+  ("Deer", 1, -16.0, [(CASH, 150), (FIBRE, 10)], ["40", "70", "105", "140", "180"], "#b8865b"),
+  ("Tiger", 4, -24.0, [(CASH, 300)], ["90", "120", "145", "165", "190", "210"], "#f29b38"),
+  ("Elephant", 3, -32.0, [(CASH, 800)], ["150", "190", "225", "260", "290", "320"], "#9aa3ad"),
 ]
+# The rabbit cage comes with the tutorial; each later cage is worth a whole level.
+CAGE_XP = {"Rabbit": 20, "Deer": 150, "Tiger": 150, "Elephant": 150}
+# Seconds a delivered pet stands at its spot before a customer may lead it away.
+PET_SHOW_DURATION = 20
+# Visitors in the park at once: about as many as the keeper's hunting can serve, so the cages
+# are seen holding their animals.
+CUSTOMERS_AT_ONCE = 3
 LOCK_IDS = {"Rabbit": 21, "Deer": 22, "Tiger": 23, "Elephant": 24}
 CAGE_Z = -26.0
 
 for name, sid, x, price, ups, col in SPECIES:
     write(f"Assets/Park/Lock_Cage_{name}.asset.json", f"The lock of the {name.lower()} cage: opening it lets customers come.", {
-        "type": "Cage_Locked_Data_ScriptableObject", "_Id": LOCK_IDS[name], "Pub_XP_Reward": 20,
+        "type": "Cage_Locked_Data_ScriptableObject", "_Id": LOCK_IDS[name], "Pub_XP_Reward": CAGE_XP[name],
         "Pub_Data": [{"Pub_CurrencyData": c, "Pub_Price": p} for c, p in price],
         "SendEvent": True, "EventName": f"Cage:{name}"})
     write(f"Assets/Park/Cage_Upgrade_{name}.asset.json",
@@ -189,7 +198,7 @@ for name, sid, x, price, ups, col in SPECIES:
         {"type": f"{name}_Capture_Place_Handler", "_Id": 1, "_AnimalData_ScriptableObject": asset(f"Assets/Animal/{name}_Data.asset.json"),
          "_Trigger_Enter": ref("area#Generic_Trigger_Enter"), "_SpawnPoints": [ref(f"spot_{i+1}") for i in range(len(SPOTS))],
          "_GameSetting": GS, "_Cage_Upgrade_Data": asset(f"Assets/Park/Cage_Upgrade_{name}.asset.json"),
-         "_Cage_Communicator": ref("cage#Cage_Communicator")},
+         "_Cage_Communicator": ref("cage#Cage_Communicator"), "_Show_Duration": PET_SHOW_DURATION},
         {"type": "Cage_Customer_Handler", "_Cage_Communicator": ref("cage#Cage_Communicator"),
          "_Path": [{"path_Infos": [ref("approach"), ref(f"stand_{i+1}")]} for i in range(len(STANDS))]},
         {"type": "Cage_UI_Handler", "_IconSpriteRenderer": ref("icon#SpriteRenderer"), "_MaxSpriteRenderer": ref("full#SpriteRenderer"),
@@ -336,7 +345,83 @@ park = {"id": "park", "name": "Park", "components": [
     {"type": "Environment_Info", "_EnvironmentCommunicator": ref("park#Environment_Communicator"),
      "_ReturnPath": [{"path_Infos": [ref(f"return_{a}_{i}") for i in range(len(p))]} for a, p in enumerate(RET)]},
     {"type": "Customer_Manager", "_Customer_Pooling_Objects": [ref(f"customer_pool_{l.lower()}#Pooling_Objects_Manager") for l in "ABC"],
-     "_Path_Info": [{"path_Infos": [ref(f"arrive_{a}_{i}") for i in range(len(p))]} for a, p in enumerate(ARR)], "_Max": 12}],
+     "_Path_Info": [{"path_Infos": [ref(f"arrive_{a}_{i}") for i in range(len(p))]} for a, p in enumerate(ARR)],
+     "_Max": CUSTOMERS_AT_ONCE}],
   "children": children}
 write("Prefabs/Park/Park.prefab.json",
       "The zoo park: cages behind their locks, the entrance gate, the cash counter with its queue, pile and support staff lock,\n// customer pools, arrival and return paths, and the walkways customers find their way on.", park)
+
+
+# ---- the wild plots: a chain of fenced clearings around the wild area ----
+# Each plot is bought with cash, wood, stone and fibre and opens its props; the next plot's lock
+# stands inside the opened one, so the plots open one after another. Every opening raises the
+# level (its reward covers a whole level), which paces the levels past the first hour.
+PLOT_W, PLOT_D = 10.0, 8.0
+# centre, and which way the lock faces from the plot (+1: east side, -1: west side), in buying order
+PLOTS = [((-38, 52), 1), ((38, 52), -1), ((-52, 52), 1), ((52, 52), -1),
+         ((-38, 64), 1), ((38, 64), -1), ((-52, 64), 1), ((52, 64), -1),
+         ((40, 0), -1), ((54, 0), -1),
+         ((40, -12), -1), ((54, -12), -1), ((40, -26), -1), ((54, -26), -1), ((40, -40), -1), ((54, -40), -1),
+         ((20, -12), -1), ((-36, -1), 1), ((-50, -1), 1)]
+PLOT_PROPS = [["Tree", "Tree", "Stone", "Fiber"], ["Stone", "Stone", "Tree", "Fiber"], ["Fiber", "Fiber", "Tree", "Stone"]]
+PLOT_SPOTS = [(-2.6, 1.8), (2.6, 1.8), (-2.6, -1.8), (2.6, -1.8)]
+PLOT_LOCK_ID0 = 31
+PLOT_XP = 150  # a whole level: the level table asks 50 to 150 from level 3 on
+
+
+def plot_price(k):
+    """Cash, wood, stone, fibre for plot k (0-based): the resources grow slowly, the cash with the
+    square of k, as the park's takings grow with its cages and upgrades."""
+    return [(CASH, 40 + 3 * k * k), (WOOD, 7 + k // 2), (STONE, 5 + k // 2), (FIBRE, 4 + k // 2)]
+
+
+def plot_fence(id_, pos, length, turned):
+    posts = max(2, int(length / 2.5) + 1)
+    return {"id": id_, "name": "Fence", "layer": "Props", "position": pos, "rotation": [0, 90.0 if turned else 0.0, 0],
+            "components": [
+                {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.3, 1.2, length]},
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.12, 0.12, length], "center": [0, 0.9, 0], "color": "#a0673a"},
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.12, 0.12, length], "center": [0, 0.45, 0], "color": "#a0673a"}],
+            "children": [{"id": f"{id_}_post_{i}", "name": "Post", "position": [0, 0, -length / 2 + length * i / (posts - 1)],
+                          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.22, 1.2, 0.22], "center": [0, 0.6, 0],
+                                          "color": "#8a5a33"}]} for i in range(posts)]}
+
+
+def write_wild_plots():
+    plots = []
+    content = None  # the opened plot that holds the next lock
+    for k, ((cx, cz), side) in enumerate(PLOTS):
+        n = k + 1
+        lock_id = PLOT_LOCK_ID0 + k
+        write(f"Assets/Locked/Lock_Plot_{n}.asset.json",
+              f"Wild plot {n}: cash and all three resources; opening it is worth a level.", {
+            "type": "Locked_Data_ScriptableObject", "_Id": lock_id, "Pub_XP_Reward": PLOT_XP,
+            "Pub_Data": [{"Pub_CurrencyData": c, "Pub_Price": p} for c, p in plot_price(k)]})
+        hw, hd = PLOT_W / 2, PLOT_D / 2
+        fences = [plot_fence(f"plot_{n}_fence_n", [cx, 0, cz + hd], PLOT_W, True),
+                  plot_fence(f"plot_{n}_fence_s", [cx, 0, cz - hd], PLOT_W, True),
+                  plot_fence(f"plot_{n}_fence_e", [cx + hw, 0, cz], PLOT_D, False),
+                  plot_fence(f"plot_{n}_fence_w", [cx - hw, 0, cz], PLOT_D, False)]
+        kinds = PLOT_PROPS[k % len(PLOT_PROPS)]
+        inside = {"id": f"plot_{n}_open", "name": f"Plot_{n}_Open", "active": False, "children": [
+            {"id": f"plot_{n}_floor", "name": "Floor", "position": [cx, 0.015, cz], "components": [
+                {"type": "MeshRenderer", "mesh": "plane", "size": [PLOT_W, 1, PLOT_D], "color": "#78b552"}]},
+            *[inline({"id": f"plot_{n}_{kind.lower()}_{j}", "prefab": f"Prefabs/Props/{kind}.prefab.json",
+                      "name": f"Plot_{n}_{kind}", "position": [cx + dx, 0, cz + dz]})
+              for j, (kind, (dx, dz)) in enumerate(zip(kinds, PLOT_SPOTS))]]}
+        lock = inline({"id": f"plot_{n}_lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": f"Locked_Plot_{n}",
+                       "position": [cx + side * (hw + 1.9), 0, cz], "overrides": {"lock": {"Locked_Handler": {
+                           "_LockedData": asset(f"Assets/Locked/Lock_Plot_{n}.asset.json"), "_UnlockObject": ref(f"plot_{n}_open"),
+                           "_ObjectsToShow": [ref(f["id"]) for f in fences]}}}})
+        # The first lock waits from the start (the plots come with the quarry); each later one
+        # appears when the plot before it opens.
+        (plots if content is None else content["children"]).append(lock)
+        plots += fences + [inside]
+        content = inside
+    write("Prefabs/Wild/Wild_Plots.prefab.json",
+          "The wild plots: fenced clearings with trees, stones and fibre that come with the quarry, bought one\n"
+          "// after another with cash and all three resources (written by scripts/gen_park_content.py).",
+          {"id": "plots", "name": "Wild_Plots", "children": plots})
+
+
+write_wild_plots()

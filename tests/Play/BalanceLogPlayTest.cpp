@@ -12,6 +12,7 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Reflect/Json.h"
 #include "GameData/GameData.h"
+#include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "TestUtil.h"
@@ -43,6 +44,7 @@ TEST(BalanceLogPlay, OneLinePerSecondAgreesWithTheGameAndNamesEveryLockPayment) 
   const std::string log = ScratchPath("balance.jsonl");
   constexpr int kSeconds = 70;  // the tutorial's wood lock and the rabbit cage open by then
   std::vector<SecondSeen> seen;
+  size_t lockCount = 0, gateCount = 0;
   {
     Session session(LogOptions(ScratchPath("balance.db"), log));
     ASSERT_EQ(session.Start(), 0);
@@ -63,6 +65,9 @@ TEST(BalanceLogPlay, OneLinePerSecondAgreesWithTheGameAndNamesEveryLockPayment) 
               before.back().push_back(Remaining(l, i));
             wasOpen.push_back(!l->IsLocked());
           }
+        lockCount = locks.size();
+        for (GameObject* o : world.objects())
+          gateCount += o->GetComponent<Level_Locked_Handler>() && !o->isTemplate() ? 1 : 0;
       }
       if (world.time().time + 1e-6 < second) continue;
       SecondSeen s{GameData::Get_Currency(),
@@ -109,7 +114,7 @@ TEST(BalanceLogPlay, OneLinePerSecondAgreesWithTheGameAndNamesEveryLockPayment) 
     EXPECT_EQ(j["xp"], s.xp);
     if (j["areas"].get<int>() == 0) continue;  // still the loading scene
     EXPECT_EQ(j["locks_open"], s.locksOpen);
-    EXPECT_EQ(j["locks"], 8);
+    EXPECT_EQ(j["locks"], lockCount) << "every lock of the scene, open or waiting";
     // Every lock payment of the second is in "bought", by lock and currency, and nothing else is.
     double loggedPaid = 0, seenPaid = 0;
     std::vector<std::string> loggedOpened;
@@ -128,7 +133,7 @@ TEST(BalanceLogPlay, OneLinePerSecondAgreesWithTheGameAndNamesEveryLockPayment) 
   EXPECT_GE(openings, 2);
   EXPECT_GE(payments, 2);
   EXPECT_GE(lines.back()["carried"].size(), 4u);
-  EXPECT_EQ(lines.back()["areas"], 10);
+  EXPECT_EQ(lines.back()["areas"], lockCount + gateCount);
 }
 
 TEST(BalanceLogPlay, AnUnwritableLogStopsTheStartWithItsName) {

@@ -176,6 +176,8 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
   Animal_Counter_UI_Panel_Info* panel = Panel(kRabbit);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->_Counter_Text, nullptr);
+  // And the icon of a rabbit netted just after it.
+  for (int f = 0; f < 120 && panel->IsBusy(); ++f) Frame();
   EXPECT_EQ(panel->_Counter_Text->GetText(), std::to_string(GameData::Get_Animal(kRabbit)));
   EXPECT_GE(GameData::Get_Animal(kRabbit), 1);
   EXPECT_TRUE(panel->gameObject()->activeInHierarchy());

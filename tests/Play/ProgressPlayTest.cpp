@@ -233,14 +233,17 @@ TEST(ProgressPlayTest, OpenedLocksRaiseTheLevelAndTheMeadowGateOpens) {
         if (meadow->_UnlockObjects.at(0)->activeInHierarchy()) return 7;
         if (follow->target != follow->defaultTarget) return 8;
         auto* dialogue = FirstOf<Level_XP_UI_Manager>(world);
-        if (!dialogue || !dialogue->_Dialogue->activeSelf() || dialogue->_LevelText->text != "2") return 9;
+        if (!dialogue || !dialogue->_Dialogue->activeSelf()) return 9;
+        // The level when the opening ended: 2, or more if the next locks came meanwhile.
+        const std::string shown = dialogue->_LevelText->text;
+        if (shown.empty() || std::stoi(shown) < 2 || std::stoi(shown) > GameData::Get_Level()) return 11;
         return 0;
       }
     }
     return 10;
   });
   ASSERT_EQ(rc, 0) << "6: camera never at the sign, 7: crates still up, 8: camera not back, 9: no dialogue, "
-                      "10: level 2 not reached in 10 min";
+                      "10: level 2 not reached in 10 min, 11: the dialogue names another level";
 
   int level = 0, xp = 0;
   {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The balance report on a tiny run (2 games of 1 game minute) writes its picture and its
-# milestone table, with a row for every milestone.
+# The balance report on a tiny run (2 games of 1 game minute) writes its picture, its
+# milestone table with a row for every milestone and measure, and its goals table.
 set -euo pipefail
 exe=$1; dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,9 +11,13 @@ head -c 8 "$dir/report.png" | od -An -c | grep -q "P   N   G" || { echo "report.
 md="$dir/milestones.md"
 for row in "First lock" "First animal" "First cage filled" "First customer served" "Level 2" "Support staff" \
            "Every area open" "Everything bought" "Longest stretch without a purchase after the tutorial" \
-           "Longest stretch without a purchase, tutorial to everything bought"; do
+           "Longest stretch without a purchase, tutorial to everything bought" \
+           "Longest level plateau, to the top level" "Top level reached" "Longest unspent, to everything bought: wood" \
+           "Share of time with a pet, least of the open cages"; do
   grep -q "^| $row" "$md" || { echo "milestones.md has no row '$row'"; cat "$md"; exit 1; }
 done
+# The goals table judges the run: the first lock within 60 s holds in a minute's game.
+grep -q "^| First lock within 60 s | 0:[0-9][0-9] / 0:[0-9][0-9] | met |" "$md" || { echo "no goals table"; cat "$md"; exit 1; }
 # Within a minute the bot opens the tutorial's wood lock in both games.
 grep -q "^| First lock | [0-9]*:[0-9][0-9] | .* | 2/2 |" "$md" || { echo "first lock not reached in both games"; cat "$md"; exit 1; }
 [ "$(wc -l < "$dir/games/game-1.jsonl")" -eq 60 ] || { echo "game 1 did not log 60 seconds"; exit 1; }
