@@ -129,7 +129,7 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
   float caughtAt = -1;
   for (int f = 0; f < 60 * 120 && !caught; ++f) {
     Frame();
-    if (GameData::Get_Animal(kRabbit) != 1) continue;
+    if (GameData::Get_Animal(kRabbit) < 1) continue;  // one swing may net two
     caughtAt = Now();
     for (GameObject* o : rabbits->_AnimalsList)
       if (o->transform()->parent() == backpack) caught = o;

@@ -1,4 +1,5 @@
 // Experience, level-ups, the HUD badge, and the level gates with their opening sequence.
+#include <algorithm>
 #include <climits>
 
 #include "Engine/Audio/AudioSource.h"
@@ -12,6 +13,7 @@
 #include "GamePlay/Level/Level_Xp_Manager.h"
 #include "GamePlay/Locked/Level Lock/LevelLockUI.h"
 #include "GamePlay/Locked/Level Lock/Level_Locked_Handler.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GameSetting_ScriptableObject.h"
 #include "ProgressFixture.h"
 #include "Static_Events.h"
@@ -254,25 +256,36 @@ TEST_F(ProgressTest, LevelUpPastTheGateLevelDoesNotPlayItsOpening) {
 // What the badge finds saved at the start of a run: the state a run cut short between a lock's
 // commit and its level-up's, and levels or points no lock of the content could have given.
 TEST_F(ProgressTest, SavedLevelAndPointsAreMadeGoodAtTheStartOfARun) {
-  // The park's locks (largest reward 30) and the authored table (25, 40, 60, ... ten levels).
+  // The park's locks and the authored table, read from the content so the cases follow tuning.
   const char* locks[] = {
       "Assets/Locked/Lock_Wood.asset.json",        "Assets/Locked/Lock_Wood_Stone.asset.json",
       "Assets/Locked/Lock_Cash.asset.json",        "Assets/Park/Lock_Cage_Rabbit.asset.json",
       "Assets/Park/Lock_Cage_Deer.asset.json",     "Assets/Park/Lock_Cage_Tiger.asset.json",
       "Assets/Park/Lock_Cage_Elephant.asset.json", "Assets/Park/Lock_Staff.asset.json"};
+  int reward = 0;  // the largest one lock adds
+  for (const char* l : locks) {
+    auto* lock = db->Load<Locked_Data_ScriptableObject>(l);
+    ASSERT_NE(lock, nullptr) << l;
+    reward = std::max(reward, lock->Pub_XP_Reward);
+  }
+  auto* table = db->Load<Level_Xp_Data_ScriptableObject>("Assets/Level/Level_Xp_Data.asset.json");
+  ASSERT_NE(table, nullptr);
+  const int last = static_cast<int>(table->_Level_Xp_Data_Array.size());
+  ASSERT_GE(last, 3);
+  const auto threshold = [&](int level) { return table->Threshold(level); };
   const struct {
     int level, xp;
     int expectLevel, expectXp;
     const char* damagedKey;  // the key a warning names, or null
     const char* what;
   } cases[] = {
-      {1, 25, 2, 0, nullptr, "the lock's reward met the threshold, the level-up was never saved"},
-      {2, 40 + 29, 3, 0, nullptr, "the largest reward on top of one point short of the threshold"},
-      {2, 40 + 30, 2, 0, "Xp", "more than any lock adds past the threshold"},
+      {1, threshold(1), 2, 0, nullptr, "the lock's reward met the threshold, the level-up was never saved"},
+      {2, threshold(2) - 1 + reward, 3, 0, nullptr, "the largest reward on top of one point short of the threshold"},
+      {2, threshold(2) + reward, 2, 0, "Xp", "more than any lock adds past the threshold"},
       {1, INT_MAX, 1, 0, "Xp", "points no lock gives"},
       {INT_MAX, 0, 1, 0, "Level", "a level no run reaches"},
-      {11, 100, 11, 100, nullptr, "the last level the table names, below its threshold"},
-      {3, 59, 3, 59, nullptr, "one short of the threshold"},
+      {last, threshold(last) - 1, last, threshold(last) - 1, nullptr, "the last level the table names, below its threshold"},
+      {3, threshold(3) - 1, 3, threshold(3) - 1, nullptr, "one short of the threshold"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -54,14 +54,14 @@ open(path, "w").write(new)
 PY
   expect "$name" "$want"
 done <<'ROWS'
-price_word|Assets/Park/Cage_Upgrade_Deer.asset.json|t.replace('"90"', '"x"')|Assets/Park/Cage_Upgrade_Deer.asset.json: field 'prices[1]': "x" is not a price
-price_overflow|Assets/Park/Cage_Upgrade_Deer.asset.json|t.replace('"90"', '"1e400"')|Assets/Park/Cage_Upgrade_Deer.asset.json: field 'prices[1]': "1e400" is not a price
+price_word|Assets/Park/Cage_Upgrade_Deer.asset.json|__import__("re").sub(r'("prices": \[\s*"[^"]*",\s*)"[^"]*"', r'\1"x"', t, count=1)|Assets/Park/Cage_Upgrade_Deer.asset.json: field 'prices[1]': "x" is not a price
+price_overflow|Assets/Park/Cage_Upgrade_Deer.asset.json|__import__("re").sub(r'("prices": \[\s*"[^"]*",\s*)"[^"]*"', r'\1"1e400"', t, count=1)|Assets/Park/Cage_Upgrade_Deer.asset.json: field 'prices[1]': "1e400" is not a price
 price_negative|Assets/Park/Cage_Upgrade_Tiger.asset.json|t.replace('"prices": [\n  "', '"prices": [\n  "-')|Assets/Park/Cage_Upgrade_Tiger.asset.json: field 'prices[0]': "-
 price_list_empty|Assets/Upgrade/Upgrade_Speed.asset.json|__import__("re").sub(r'"prices": \[[^\]]*\]', '"prices": []', t)|Assets/Upgrade/Upgrade_Speed.asset.json: field 'prices': needs at least one price
 lock_id_twice|Assets/Park/Lock_Cage_Deer.asset.json|t.replace('"_Id": 22', '"_Id": 21')|field '_Id': 21 is also the id of
 upgrade_key_shared|Assets/Park/Cage_Upgrade_Deer.asset.json|t.replace('"Id": 5', '"Id": 1')|field 'UpgradesData_List[1]': Assets/Upgrade/Upgrade_Speed.asset.json (container 1, upgrade 1) would save under Upgrade11, as Assets/Park/Cage_Upgrade_Deer.asset.json
 starting_cash_huge|Prefabs/Park/Park.prefab.json|t.replace('"_StartingCash": 450', '"_StartingCash": 1e308')|field 'Environment_Cash_Counter._StartingCash': must be at most 9007199254740992 (is 1e+308)
-xp_reward_huge|Assets/Park/Lock_Cage_Elephant.asset.json|t.replace('"Pub_XP_Reward": 20', '"Pub_XP_Reward": 2147483647')|Assets/Park/Lock_Cage_Elephant.asset.json: field 'Pub_XP_Reward': must be at most 1000000
+xp_reward_huge|Assets/Park/Lock_Cage_Elephant.asset.json|__import__("re").sub(r'"Pub_XP_Reward": \d+', '"Pub_XP_Reward": 2147483647', t)|Assets/Park/Lock_Cage_Elephant.asset.json: field 'Pub_XP_Reward': must be at most 1000000
 carrying_range_negative|Assets/Animal/Deer_Data.asset.json|t.replace('"MinMaxMaximumCaptureAllowed": [\n  3,', '"MinMaxMaximumCaptureAllowed": [\n  -5,')|Assets/Animal/Deer_Data.asset.json: field 'MinMaxMaximumCaptureAllowed': must be two counts from 0 to 10000
 level_table_empty|Assets/Level/Level_Xp_Data.asset.json|__import__("re").sub(r'"_Level_Xp_Data_Array": \[[^\]]*\]', '"_Level_Xp_Data_Array": []', t)|Assets/Level/Level_Xp_Data.asset.json: field '_Level_Xp_Data_Array': needs at least one level
 ROWS
