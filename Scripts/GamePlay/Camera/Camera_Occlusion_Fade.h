@@ -39,5 +39,7 @@ class Camera_Occlusion_Fade : public Component {
   void Measure(Occluder& o) const;
   bool Hides(const Occluder& o, const Vec3& from, const Vec3& to) const;
 
+  static constexpr int kRemeasurePerFrame = 16;
   std::vector<Occluder> occluders_;
+  size_t remeasure_ = 0;
 };
