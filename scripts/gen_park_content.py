@@ -236,11 +236,16 @@ for name, sid, x, price, ups, col in SPECIES:
           f"The {name.lower()} cage: pen, pet spots, sign, level looks, customer paths, capture and upgrade areas behind its lock.", cage)
 
 # ---- customers ----
+def walker_spacing():
+    """A customer keeps its body (0.3 m) clear of the others; it does not steer away from those
+    near by, or the ones waiting on the queue points (1.9 m apart) would push it off its own."""
+    return {"radius": 0.3, "separation": False}
+
 for look in "ABC":
     c = {"id": "customer", "name": f"Customer_{look}", "tag": "Customer", "layer": "Customer", "components": [
         {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "NavMesh_Agent", "speed": {"A": 2.4, "B": 2.1, "C": 2.7}[look], "acceleration": 8, "angularSpeed": 360,
-         "radius": 0.1, "height": 1.8},
+         **walker_spacing(), "height": 1.8},
         {"type": "Customer_Communicator", "Pub_Customer_Movement": ref("customer#Customer_Movement"),
          "Pub_Customer_AnimatorController": ref("model#Customer_AnimatorController"),
          "Pub_CustomerPetHandler": ref("customer#Customer_Pet_Handler"), "Pub_AudioSource": ref("customer#AudioSource"), "Pub_GameSetting": GS},
@@ -255,8 +260,9 @@ for look in "ABC":
         {"id": "lead", "name": "Lead", "position": [0.7, 0, -0.2]}]}
     write(f"Prefabs/Park/Customer_{look}.prefab.json", f"Park visitor, look {look}: walks on the navigation mesh and leads its pet at Lead.", c)
 
+# The staff member stands still where it serves: its body is solid, so the keeper walks round it.
 staff = {"id": "staff", "name": "Support_Staff", "tag": "SupportStaff", "layer": "SupportStaff", "components": [
-    {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+    {"type": "CapsuleCollider", "isTrigger": False, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
     {"type": "SupportStaff_Communicator", "Pub_AnimatorController": ref("model#SupportStaff_AnimatorController")},
     {"type": "SupportStaff_Movement", "_SupportStaffCommunicator": ref("staff#SupportStaff_Communicator")}],
   "children": [{"id": "model", "name": "Model", "components": [

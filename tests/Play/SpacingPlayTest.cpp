@@ -1,0 +1,115 @@
+// Characters on the real scene keep their own space while the bot plays: the keeper, the wild
+// animals, the customers and the support staff never stand inside each other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "App/Session.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Navigation/NavMesh_Agent.h"
+#include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/CharacterController.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "GameData/GameData.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
+#include "GamePlay/Character/Customer/Customer_Communicator.h"
+#include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
+#include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Locked_Handler.h"
+#include "TestUtil.h"
+
+namespace {
+
+struct Body {
+  const GameObject* who;
+  Vec2 at;
+  float radius;
+  const char* kind;
+};
+
+// A body's footprint: the keeper's controller, a walker's capsule, an animal's agent.
+void Bodies(World& world, std::vector<Body>& out) {
+  out.clear();
+  for (GameObject* o : world.objects()) {
+    if (o->isTemplate() || !o->activeInHierarchy()) continue;
+    const Vec3 p = o->transform()->position();
+    if (const auto* c = o->GetComponent<CharacterController>(); c && c->enabled()) {
+      out.push_back({o, Vec2(p.x, p.z), c->radius, "keeper"});
+    } else if (o->GetComponent<Customer_Communicator>() || o->GetComponent<SupportStaff_Communicator>()) {
+      const auto* cap = o->GetComponent<CapsuleCollider>();
+      out.push_back({o, Vec2(p.x, p.z), cap ? cap->radius : 0.3f,
+                     o->GetComponent<Customer_Communicator>() ? "customer" : "staff"});
+    } else if (const auto* a = o->GetComponent<NavMesh_Agent>();
+               a && a->enabled() && o->GetComponent<Animal_Communicator>()) {
+      out.push_back({o, Vec2(p.x, p.z), a->radius, "animal"});
+    }
+  }
+}
+
+// A save well into the game: every lock but the last cage's open, the cages full, the keeper
+// carrying nothing, so the bot hunts in the wild and customers fill the park.
+std::string BusySave() {
+  const std::string save = ScratchPath("spacing.db");
+  std::vector<int> locks;
+  {
+    Session look(HeadlessGamePlay(save, false, 3));
+    if (look.Start() != 0) return save;
+    for (GameObject* o : look.world().objects())
+      if (auto* l = o->GetComponent<Locked_Handler>();
+          l && l->_LockedData && o->name() != "Locked_Elephant_Cage")
+        locks.push_back(l->_LockedData->GetId());
+  }
+  SettingsStore store(save);
+  SettingsStore::SetCurrent(&store);
+  for (int id : locks) {
+    Looked_Data_Array open = GameData::LockedData.Get_LockedData(id);
+    open.Locked = false;
+    GameData::LockedData.Set_LockedData(id, open);
+    GameData::LockedData.Set_Opened(id);
+  }
+  for (int species : {1, 2, 4}) {
+    Animal_Capture_Place_SaveData cage = GameData::Animal_CapturePlace.Get_AnimalCapturePlace(species, 1);
+    cage.CaptureCount = cage.TotalCaptureCount;
+    GameData::Animal_CapturePlace.Set_AnimalCapturePlace(species, 1, cage);
+  }
+  GameData::Set_Tutorial(8);
+  GameData::Set_Progression(7);
+  SettingsStore::SetCurrent(nullptr);
+  return save;
+}
+
+}  // namespace
+
+TEST(SpacingPlayTest, AMinuteOfBotPlayWithNoTwoBodiesInsideEachOther) {
+  Input::ReleaseAll();
+  Session session(HeadlessGamePlay(BusySave(), true, 3));
+  ASSERT_EQ(session.Start(), 0);
+  World& world = session.world();
+  std::vector<Body> bodies;
+  std::map<std::string, std::pair<int, float>> worst;  // pair kind -> frames over, deepest
+  int samples = 0, customersSeen = 0;
+  constexpr float kTolerance = 0.1f;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    Input::BeginFrame();
+    ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
+    if (frame % 5) continue;
+    ++samples;
+    Bodies(world, bodies);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      customersSeen += bodies[i].kind[0] == 'c';
+      for (size_t j = i + 1; j < bodies.size(); ++j) {
+        const float depth = bodies[i].radius + bodies[j].radius - glm::length(bodies[i].at - bodies[j].at);
+        if (depth <= kTolerance) continue;
+        std::string kind = std::string(bodies[i].kind) + "/" + bodies[j].kind;
+        auto& w = worst[kind];
+        ++w.first;
+        w.second = std::max(w.second, depth);
+      }
+    }
+  }
+  for (const auto& [kind, w] : worst)
+    ADD_FAILURE() << kind << ": " << w.first << " overlaps over " << kTolerance << " m in " << samples
+                  << " samples, deepest " << w.second << " m";
+  EXPECT_GT(customersSeen, samples) << "the park had customers to keep apart";
+}
