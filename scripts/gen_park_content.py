@@ -168,9 +168,9 @@ def park_wall():
 # ---- cages (local: front gap at +Z; the park turns them to face the entrance) ----
 CAGES = {}
 SPOTS = [[sx, 0.08, sz] for sz in (0.8, -1.4) for sx in (-1.8, -0.6, 0.6, 1.8)]
-# Standing places further apart than the crowd's separation range (12 agent radii), so a
-# customer walking up is not pushed off its point by those already waiting.
-STANDS = [[-2.85, 0, 4.3], [-0.95, 0, 4.3], [0.95, 0, 4.3], [2.85, 0, 4.3]]
+# The cage's queue: queue points in a line beside the gap (the keeper's way in stays clear),
+# head first and 1.9 m apart, so customers wait one behind another.
+STANDS = [[2.1, 0, 4.3 + 1.9 * i] for i in range(4)]
 for name, sid, x, price, ups, col in SPECIES:
     looks = []
     for k in range(len(ups) + 1):  # one look per cage level
@@ -191,7 +191,7 @@ for name, sid, x, price, ups, col in SPECIES:
          "_GameSetting": GS, "_Cage_Upgrade_Data": asset(f"Assets/Park/Cage_Upgrade_{name}.asset.json"),
          "_Cage_Communicator": ref("cage#Cage_Communicator")},
         {"type": "Cage_Customer_Handler", "_Cage_Communicator": ref("cage#Cage_Communicator"),
-         "_Path": [{"path_Infos": [ref("approach"), ref(f"stand_{i+1}")]} for i in range(len(STANDS))]},
+         "_Path": [{"path_Infos": [ref("approach")] + [ref(f"stand_{i+1}") for i in reversed(range(len(STANDS)))]}]},
         {"type": "Cage_UI_Handler", "_IconSpriteRenderer": ref("icon#SpriteRenderer"), "_MaxSpriteRenderer": ref("full#SpriteRenderer"),
          "_Text": ref("count#TextMesh")},
         {"type": "Cage_Upgrade_Handler", "_Levels": [ref(f"look_{k}") for k in range(len(ups) + 1)], "_CageCommunicator": ref("cage#Cage_Communicator"),
@@ -212,7 +212,7 @@ for name, sid, x, price, ups, col in SPECIES:
         *looks,
         *[point(f"spot_{i+1}", p) for i, p in enumerate(SPOTS)],
         point("approach", [0, 0, 7.5]),
-        *[point(f"stand_{i+1}", p) for i, p in enumerate(STANDS)],
+        *[point(f"stand_{i+1}", p, True) for i, p in enumerate(STANDS)],
         {"id": "interior", "name": "Interior", "children": [
             box_trigger("area", "Capture_Area", [0, 0, 0], [5.6, 2, 5.6]),
             box_trigger("upgrade_zone", "Upgrade_Zone", [4.6, 0, 1.5], [2.2, 2, 2.2]),

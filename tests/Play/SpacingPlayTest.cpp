@@ -15,6 +15,9 @@
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
 #include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
+#include "GamePlay/Environment Info/Cage/Cage_Communicator.h"
+#include "GamePlay/Environment Info/Cage/Cage_Customer_Handler.h"
+#include "GamePlay/Environment Info/Path_Info.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "TestUtil.h"
@@ -112,4 +115,75 @@ TEST(SpacingPlayTest, AMinuteOfBotPlayWithNoTwoBodiesInsideEachOther) {
     ADD_FAILURE() << kind << ": " << w.first << " overlaps over " << kTolerance << " m in " << samples
                   << " samples, deepest " << w.second << " m";
   EXPECT_GT(customersSeen, samples) << "the park had customers to keep apart";
+}
+
+// Customers at an empty cage wait one behind another on its queue points; when the one at the
+// head gives up and leaves, the next moves up to the head.
+TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
+  Input::ReleaseAll();
+  const std::string save = ScratchPath("cage_queue.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(8);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  int rabbitLock = -1;
+  {
+    Session look(HeadlessGamePlay(save, false, 3));
+    ASSERT_EQ(look.Start(), 0);
+    for (GameObject* o : look.world().objects())
+      if (auto* c = o->GetComponent<Cage_Communicator>(); c && c->Pub_Name == "Cage_Rabbit")
+        rabbitLock = c->Pub_LockedHandler->_LockedData->GetId();
+  }
+  ASSERT_GE(rabbitLock, 0);
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    Looked_Data_Array open = GameData::LockedData.Get_LockedData(rabbitLock);
+    open.Locked = false;
+    GameData::LockedData.Set_LockedData(rabbitLock, open);
+    GameData::LockedData.Set_Opened(rabbitLock);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  // The only open cage, and empty: every customer comes to it and waits.
+  Session session(HeadlessGamePlay(save, false, 3));
+  ASSERT_EQ(session.Start(), 0);
+  Cage_Customer_Handler* cage = nullptr;
+  for (GameObject* o : session.world().objects())
+    if (auto* c = o->GetComponent<Cage_Communicator>(); c && c->Pub_Name == "Cage_Rabbit")
+      cage = c->Pub_Cage_Customer_Handler;
+  ASSERT_NE(cage, nullptr);
+  ASSERT_EQ(cage->_Path.size(), 1u);
+  std::vector<Path_Info*> queue;
+  for (Path_Info* p : cage->_Path[0].path_Infos)
+    if (p->LockSystemEnable()) queue.push_back(p);
+  ASSERT_GE(queue.size(), 3u);
+  Path_Info* head = queue.back();
+  auto run = [&](float seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      Input::BeginFrame();
+      ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
+    }
+  };
+  run(25);
+  // Each taken queue point holds its own customer, standing on it.
+  int taken = 0;
+  for (Path_Info* p : queue) {
+    if (!p->CurrentCustomer) continue;
+    ++taken;
+    EXPECT_LT(Math::FlatDistance(p->CurrentCustomer->transform()->position(), p->transform()->position()),
+              0.5f)
+        << p->gameObject()->name() << "'s customer does not stand on it";
+    for (Path_Info* q : queue) {
+      if (q == p) continue;
+      EXPECT_NE(q->CurrentCustomer, p->CurrentCustomer) << "one customer holds two points";
+    }
+  }
+  EXPECT_GE(taken, 3) << "customers did not line up";
+  GameObject* first = head->CurrentCustomer;
+  ASSERT_NE(first, nullptr);
+  run(40);  // the first gives up after its 30 s wait
+  EXPECT_NE(head->CurrentCustomer, first) << "the head of the queue was never given up";
+  EXPECT_NE(head->CurrentCustomer, nullptr) << "nobody moved up to the head";
 }
