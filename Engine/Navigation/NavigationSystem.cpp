@@ -557,6 +557,7 @@ void NavigationSystem::AfterUpdate(float dt) {
   if (dt > 0) {
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxCrowdStep)), 1, kMaxCrowdSubsteps);
     for (int s = 0; s < steps; ++s) crowd_->update(dt / static_cast<float>(steps), nullptr);
+    PushOffObstacles();
   }
 
   for (size_t i = 0; i < agents_.size(); ++i) {
@@ -568,6 +569,30 @@ void NavigationSystem::AfterUpdate(float dt) {
     }
     if (a->isObstacle) continue;  // the crowd may have pushed it; its owner says where it is
     WritePose(a, dt);
+  }
+}
+
+void NavigationSystem::PushOffObstacles() {
+  // The crowd moves both agents of an overlapping pair half way apart; an obstacle does not
+  // give way, so its neighbours are moved the rest of the way out of it, along the mesh.
+  for (NavMesh_Agent* o : agents_) {
+    if (!o->isObstacle || o->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* oa = crowd_->getAgent(o->crowdIndex_);
+    const Vec3 centre = o->transform()->position();
+    for (int k = 0; k < oa->nneis; ++k) {
+      dtCrowdAgent* ag = crowd_->getEditableAgent(oa->neis[k].idx);
+      if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+      const auto* other = static_cast<const NavMesh_Agent*>(ag->params.userData);
+      if (!other || other->isObstacle) continue;
+      const float reach = oa->params.radius + ag->params.radius;
+      Vec2 away(ag->npos[0] - centre.x, ag->npos[2] - centre.z);
+      const float d = glm::length(away);
+      if (d >= reach) continue;
+      away = d > 1e-4f ? away / d : Vec2(1, 0);
+      const Vec3 out(centre.x + away.x * reach, ag->npos[1], centre.z + away.y * reach);
+      ag->corridor.movePosition(P(out), query_.get(), &filter());
+      dtVcopy(ag->npos, ag->corridor.getPos());
+    }
   }
 }
 

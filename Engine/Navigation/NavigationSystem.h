@@ -131,6 +131,7 @@ class NavigationSystem : public EngineSystem {
   // jumped too far for that (it is then teleported).
   bool FollowTransform(NavMesh_Agent* a, float dt);
   static constexpr float kObstacleFollowReach = 1.0f;
+  void PushOffObstacles();
   // Corner-based distance to the path's end; infinity when the end is beyond the known corners.
   float CornerDistance(const NavMesh_Agent* a) const;
   float ExactRemaining(const NavMesh_Agent* a) const;

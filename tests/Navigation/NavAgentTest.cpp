@@ -334,7 +334,7 @@ TEST(NavAgent, AnObstacleAgentIsWalkedRoundAndNeverMoved) {
       });
   EXPECT_TRUE(arrived);
   EXPECT_TRUE(keptStill) << "the crowd moved the obstacle's transform";
-  EXPECT_GT(closest, 0.8f - 0.1f) << "the walker went through the obstacle";
+  EXPECT_GT(closest, 0.8f - 0.02f) << "the walker went through the obstacle";
 
   // Its owner walks it into a standing walker: the walker is pushed off, the owner's steps are
   // kept exactly; a step into the pillar's footprint (off the mesh) is kept too.
@@ -349,7 +349,7 @@ TEST(NavAgent, AnObstacleAgentIsWalkedRoundAndNeverMoved) {
     if (step.z < 4.5f)
       closest = std::min(closest, Flat(stander->transform()->position(), keeper->transform()->position()));
   }
-  EXPECT_GT(closest, 0.8f - 0.25f) << "the obstacle walked through a standing agent";
+  EXPECT_GT(closest, 0.8f - 0.02f) << "the obstacle walked through a standing agent";
   EXPECT_TRUE(InsideFootprint(pillar, keeper->transform()->position()))
       << "the owner's place is kept off the mesh";
 }
