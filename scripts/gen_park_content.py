@@ -168,9 +168,10 @@ def park_wall():
 # ---- cages (local: front gap at +Z; the park turns them to face the entrance) ----
 CAGES = {}
 SPOTS = [[sx, 0.08, sz] for sz in (0.8, -1.4) for sx in (-1.8, -0.6, 0.6, 1.8)]
-# The cage's queue: queue points in a line beside the gap (the keeper's way in stays clear),
-# head first and 1.9 m apart, so customers wait one behind another.
-STANDS = [[2.1, 0, 4.3 + 1.9 * i] for i in range(4)]
+# The cage's queue: queue points beside the gap (the keeper's way in stays clear), head first
+# and 1.9 m apart, so customers wait one behind another: out from the cage and back in a U,
+# room for every customer of the park at one cage (early on only one cage is open).
+STANDS = [[2.1, 0, 4.3 + 1.9 * i] for i in range(6)] + [[4.0, 0, 4.3 + 1.9 * i] for i in reversed(range(6))]
 for name, sid, x, price, ups, col in SPECIES:
     looks = []
     for k in range(len(ups) + 1):  # one look per cage level
@@ -211,7 +212,7 @@ for name, sid, x, price, ups, col in SPECIES:
                 {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Max.sprite.json"), "size": [1.0, 0.5]}]}]},
         *looks,
         *[point(f"spot_{i+1}", p) for i, p in enumerate(SPOTS)],
-        point("approach", [0, 0, 7.5]),
+        point("approach", [3.05, 0, 15.8]),
         *[point(f"stand_{i+1}", p, True) for i, p in enumerate(STANDS)],
         {"id": "interior", "name": "Interior", "children": [
             box_trigger("area", "Capture_Area", [0, 0, 0], [5.6, 2, 5.6]),

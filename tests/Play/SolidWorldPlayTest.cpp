@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "App/Session.h"
+#include "App/Window.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
@@ -63,6 +64,14 @@ struct SolidScene {
     Input::FeedKey(key, false);
     Frame();
     return keeper->transform()->position();
+  }
+  // With WK_SOLID_SHOTS set, the moment is kept as pictures at two phone sizes.
+  void Shot(const std::string& name) {
+    if (const char* dir = std::getenv("WK_SOLID_SHOTS"))
+      for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
+        RenderToPng(
+            session.world(), w, h,
+            std::string(dir) + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
   }
   Session session;
   std::vector<Vec3> walked;
@@ -125,6 +134,7 @@ TEST(SolidWorldPlayTest, CageFencesStopTheKeeperAndOnlyAnOpenGateLetsItIn) {
     const Vec3 gapEdge(0, 0, 3), front(0, 0, 1);
     scene.Walk(Outside(cage, gapEdge, front, 1.6f), KeyTowards(cage, front), 1.6f);
     EXPECT_FALSE(EnteredPen(cage, scene.walked)) << cage->Pub_Name << ": walked into a locked cage";
+    if (cage->Pub_Name == "Cage_Rabbit") scene.Shot("locked_cage_gap");
 
     Locked_Handler* lock = cage->Pub_LockedHandler;
     ASSERT_NE(lock, nullptr);
@@ -135,6 +145,7 @@ TEST(SolidWorldPlayTest, CageFencesStopTheKeeperAndOnlyAnOpenGateLetsItIn) {
     Door_System_Manager* door = cage->gameObject()->GetComponentInChildren<Door_System_Manager>();
     ASSERT_NE(door, nullptr) << cage->Pub_Name << " has a door in its gap";
     const Vec3 open = scene.Walk(Outside(cage, gapEdge, front, 1.6f), KeyTowards(cage, front), 0.75f);
+    if (cage->Pub_Name == "Cage_Rabbit") scene.Shot("open_cage_door");
     EXPECT_TRUE(InPen(cage, open)) << cage->Pub_Name << ": the open gate did not let the keeper in";
     EXPECT_TRUE(door->open) << cage->Pub_Name << ": the door did not swing for the keeper";
   }
@@ -150,6 +161,8 @@ TEST(SolidWorldPlayTest, ParkHedgeAndCounterStopTheKeeperTheGateLetsItOut) {
     const Vec3 end = scene.Walk(Vec3(x, 0.05f, -43.2f), SDL_SCANCODE_S, 1.6f);
     EXPECT_GT(end.z, -45.0f) << "walked through the park hedge at x = " << x;
   }
+  scene.Walk(Vec3(6, 0.05f, -42.5f), SDL_SCANCODE_S, 1.0f);
+  scene.Shot("park_hedge");
   const Vec3 out = scene.Walk(Vec3(0, 0.05f, -43.2f), SDL_SCANCODE_S, 1.2f);
   EXPECT_LT(out.z, -46.0f) << "the gate did not let the keeper out";
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "App/Session.h"
+#include "App/Window.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/Physics/CapsuleCollider.h"
@@ -68,6 +69,7 @@ std::string BusySave() {
   for (int id : locks) {
     Looked_Data_Array open = GameData::LockedData.Get_LockedData(id);
     open.Locked = false;
+    for (Looked_Data& price : open._Array) price._RemainingPrice = 0;
     GameData::LockedData.Set_LockedData(id, open);
     GameData::LockedData.Set_Opened(id);
   }
@@ -142,6 +144,7 @@ TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
     SettingsStore::SetCurrent(&store);
     Looked_Data_Array open = GameData::LockedData.Get_LockedData(rabbitLock);
     open.Locked = false;
+    for (Looked_Data& price : open._Array) price._RemainingPrice = 0;
     GameData::LockedData.Set_LockedData(rabbitLock, open);
     GameData::LockedData.Set_Opened(rabbitLock);
     SettingsStore::SetCurrent(nullptr);
@@ -167,20 +170,32 @@ TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
     }
   };
   run(25);
-  // Each taken queue point holds its own customer, standing on it.
-  int taken = 0;
+  if (const char* dir = std::getenv("WK_SOLID_SHOTS")) {
+    // Seen from where the keeper would stand, in front of the cage.
+    for (GameObject* o : session.world().objects())
+      if (o->GetComponent<CharacterController>())
+        o->transform()->SetPosition(head->transform()->position() + Vec3(-3, 0.05f, -4));
+    run(1);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
+      RenderToPng(session.world(), w, h,
+                  std::string(dir) + "/cage_queue_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+  }
+  // Each taken queue point holds its own customer; those that have reached theirs stand one
+  // behind another, never two together.
+  std::vector<Vec3> standing;
   for (Path_Info* p : queue) {
     if (!p->CurrentCustomer) continue;
-    ++taken;
-    EXPECT_LT(Math::FlatDistance(p->CurrentCustomer->transform()->position(), p->transform()->position()),
-              0.5f)
-        << p->gameObject()->name() << "'s customer does not stand on it";
     for (Path_Info* q : queue) {
       if (q == p) continue;
       EXPECT_NE(q->CurrentCustomer, p->CurrentCustomer) << "one customer holds two points";
     }
+    const Vec3 at = p->CurrentCustomer->transform()->position();
+    if (Math::FlatDistance(at, p->transform()->position()) < 0.5f) standing.push_back(at);
   }
-  EXPECT_GE(taken, 3) << "customers did not line up";
+  EXPECT_GE(standing.size(), 3u) << "customers did not line up";
+  for (size_t a = 0; a < standing.size(); ++a)
+    for (size_t b = a + 1; b < standing.size(); ++b)
+      EXPECT_GT(Math::FlatDistance(standing[a], standing[b]), 1.5f) << "two waiting customers stand together";
   GameObject* first = head->CurrentCustomer;
   ASSERT_NE(first, nullptr);
   run(40);  // the first gives up after its 30 s wait
