@@ -157,12 +157,6 @@ TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
     if (auto* c = o->GetComponent<Cage_Communicator>(); c && c->Pub_Name == "Cage_Rabbit")
       cage = c->Pub_Cage_Customer_Handler;
   ASSERT_NE(cage, nullptr);
-  ASSERT_EQ(cage->_Path.size(), 1u);
-  std::vector<Path_Info*> queue;
-  for (Path_Info* p : cage->_Path[0].path_Infos)
-    if (p->LockSystemEnable()) queue.push_back(p);
-  ASSERT_GE(queue.size(), 3u);
-  Path_Info* head = queue.back();
   auto run = [&](float seconds) {
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
       Input::BeginFrame();
@@ -174,12 +168,19 @@ TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
     // Seen from where the keeper would stand, in front of the cage.
     for (GameObject* o : session.world().objects())
       if (o->GetComponent<CharacterController>())
-        o->transform()->SetPosition(head->transform()->position() + Vec3(-3, 0.05f, -4));
+        o->transform()->SetPosition(cage->transform()->position() + Vec3(-1, 0.05f, -8));
     run(1);
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
       RenderToPng(session.world(), w, h,
                   std::string(dir) + "/cage_queue_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
   }
+  ASSERT_EQ(cage->_Path.size(), 1u);
+  std::vector<Path_Info*> queue;
+  for (Path_Info* p : cage->_Path[0].path_Infos)
+    if (p->LockSystemEnable()) queue.push_back(p);
+  ASSERT_GE(queue.size(), 3u);
+  Path_Info* head = queue.back();
+
   // Each taken queue point holds its own customer; those that have reached theirs stand one
   // behind another, never two together.
   std::vector<Vec3> standing;
