@@ -206,3 +206,11 @@ TEST(SolidWorldPlayTest, LockPaysWhereItsPadIsDrawn) {
         << "standing at (" << s.offset.x << ", " << s.offset.y << ") from the pad's centre";
   }
 }
+// What only looks solid is not: the upgrade room's board, which shows its buttons as the keeper
+// walks in, does not stop the keeper walking on through the room.
+TEST(SolidWorldPlayTest, TheUpgradeBoardDoesNotStopTheKeeper) {
+  SolidScene scene;
+  ASSERT_TRUE(scene.started);
+  const Vec3 end = scene.Walk(Vec3(-10, 0.05f, -4), SDL_SCANCODE_S, 3.0f);
+  EXPECT_LT(end.z, -18.0f) << "stopped in the upgrade room at z = " << end.z;
+}
