@@ -96,9 +96,6 @@ def box_trigger(id_, name, pos, size):
     return {"id": id_, "name": name, "layer": "Trigger", "position": pos, "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": size, "center": [0, size[1] / 2, 0]},
         {"type": "Generic_Trigger_Enter"}]}
-def with_child(tree, child):
-    tree.setdefault("children", []).append(child)
-    return tree
 def point(id_, pos, queue=False):
     o = {"id": id_, "name": id_, "position": pos, "components": [{"type": "Path_Info"}]}
     if queue: o["components"][0]["_LockSystem"] = True
@@ -119,21 +116,23 @@ def cage_fence_solids():
         solid_box("fence_right", "Fence_Right", [3.0, 0, 0], [0.3, 1.2, 6.3]),
         solid_box("fence_front_l", "Fence_Front_L", [-1.875, 0, 3.0], [2.25, 1.2, 0.3]),
         solid_box("fence_front_r", "Fence_Front_R", [1.875, 0, 3.0], [2.25, 1.2, 0.3])]}
-def cage_lock_bar():
-    """Closes the gap while the cage is locked: it sits in the lock's tree (lock-local, the lock
-    stands 1.6 m in front of the gap), so it goes when the lock opens."""
-    return solid_box("gap_bar", "Gap_Bar", [0, 0, -1.6], [1.5, 1.2, 0.3])
+def door_blocker(id_, width):
+    """Across a doorway: solid while the door is shut (the door switches it)."""
+    return solid_box(id_, "Door_Blocker", [0, 0, 0], [width, 1.8, 0.3])
 def cage_door():
     """A leaf across the gap that swings in when the keeper walks up and out when it leaves; its
-    areas lie in the interior, so a locked cage's door never opens. Customers stay outside."""
+    areas lie in the interior, so a locked cage's door never opens (and its blocker keeps the
+    keeper out). Customers stay outside."""
     return {"id": "door", "name": "Cage_Door", "position": [0, 0, 3.0], "components": [
         {"type": "Door_System_Manager", "doors": [
             {"DoorObject": ref("door_leaf"), "OpenVector1": [0, 95, 0], "OpenVector2": [0, -95, 0], "CloseVector": [0, 0, 0]}],
          "animationDuration": 0.4, "easeType": "InOutQuad", "_IggnoreCustomer": True,
          "_FrontGeneric_Trigger_Enter": ref("door_front#Generic_Trigger_Enter"), "_BackGeneric_Trigger_Enter": ref("door_back#Generic_Trigger_Enter"),
-         "_ExitGeneric_Trigger_Enter": ref("door_exit#Generic_Trigger_Enter"), "_AudioSource": ref("door#AudioSource"), "_GameSetting": GS},
+         "_ExitGeneric_Trigger_Enter": ref("door_exit#Generic_Trigger_Enter"), "_AudioSource": ref("door#AudioSource"), "_GameSetting": GS,
+         "_Blocker": ref("door_blocker#BoxCollider")},
         {"type": "AudioSource", "playOnAwake": False}],
       "children": [
+        door_blocker("door_blocker", 1.5),
         {"id": "door_leaf", "name": "Leaf", "position": [-0.72, 0, 0], "children": [
             {"id": "door_leaf_rail_1", "name": "Rail", "components": [
                 {"type": "MeshRenderer", "mesh": "box", "size": [1.44, 0.09, 0.06], "center": [0.72, 0.3, 0], "color": "#a0673a"}]},
@@ -228,9 +227,8 @@ for name, sid, x, price, ups, col in SPECIES:
              "children": [{"id": "slot_1", "name": "Slot_1"},
                           {"id": "arrow", "name": "Arrow", "components": [
                               {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Arrow.sprite.json"), "size": [0.4, 0.4]}]}]}]},
-        with_child(inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
+        inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
             "lock": {"Locked_Handler": {"_LockedData": asset(f"Assets/Park/Lock_Cage_{name}.asset.json"), "_UnlockObject": ref("interior")}}}}),
-            cage_lock_bar()),
       ]}
     CAGES[name] = cage
     write(f"Prefabs/Park/Cage_{name}.prefab.json",
@@ -279,11 +277,12 @@ gate = {"id": "gate", "name": "Entrance_Gate", "components": [
         {"DoorObject": ref("leaf_r"), "OpenVector1": [0, 270, 0], "OpenVector2": [0, 90, 0], "CloseVector": [0, 180, 0]}],
      "animationDuration": 1, "easeType": "InOutQuad",
      "_FrontGeneric_Trigger_Enter": ref("front#Generic_Trigger_Enter"), "_BackGeneric_Trigger_Enter": ref("back#Generic_Trigger_Enter"),
-     "_ExitGeneric_Trigger_Enter": ref("exit#Generic_Trigger_Enter"), "_AudioSource": ref("gate#AudioSource"), "_GameSetting": GS, "_BigDoor": True},
+     "_ExitGeneric_Trigger_Enter": ref("exit#Generic_Trigger_Enter"), "_AudioSource": ref("gate#AudioSource"), "_GameSetting": GS, "_BigDoor": True,
+     "_Blocker": ref("gate_blocker#BoxCollider")},
     {"type": "AudioSource", "playOnAwake": False}],
   "children": [
     {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Entrance_Gate.model.json")}]},
-    *gate_solids(),
+    *gate_solids(), door_blocker("gate_blocker", 3.7),
     {"id": "leaf_l", "name": "Leaf_L", "position": [-1.85, 0, 0], "components": [{"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},
     {"id": "leaf_r", "name": "Leaf_R", "position": [1.85, 0, 0], "rotation": [0, 180, 0], "components": [
         {"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},

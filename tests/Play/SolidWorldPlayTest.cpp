@@ -163,7 +163,18 @@ TEST(SolidWorldPlayTest, ParkHedgeAndCounterStopTheKeeperTheGateLetsItOut) {
   }
   scene.Walk(Vec3(6, 0.05f, -42.5f), SDL_SCANCODE_S, 1.0f);
   scene.Shot("park_hedge");
-  const Vec3 out = scene.Walk(Vec3(0, 0.05f, -43.2f), SDL_SCANCODE_S, 1.2f);
+  // A locked gate (the tutorial locks it early on) stays shut and keeps the keeper in.
+  Door_System_Manager* gate = nullptr;
+  for (GameObject* o : scene.session.world().objects())
+    if (auto* d = o->GetComponent<Door_System_Manager>(); d && o->name() == "Entrance_Gate") gate = d;
+  ASSERT_NE(gate, nullptr);
+  ASSERT_FALSE(gate->open);
+  gate->Locked = true;
+  const Vec3 kept = scene.Walk(Vec3(0, 0.05f, -42.0f), SDL_SCANCODE_S, 1.2f);
+  EXPECT_GT(kept.z, -45.0f) << "walked through the shut, locked gate";
+  gate->Locked = false;
+  scene.Walk(Vec3(0, 0.05f, -36.0f), SDL_SCANCODE_S, 0.0f);  // away, so that it comes up again
+  const Vec3 out = scene.Walk(Vec3(0, 0.05f, -42.0f), SDL_SCANCODE_S, 1.4f);
   EXPECT_LT(out.z, -46.0f) << "the gate did not let the keeper out";
 
   GameObject* counter = nullptr;
