@@ -45,8 +45,7 @@ void CameraFollow::SetTargetAndReturnToDefault(Transform* newTarget, float m_smo
 void CameraFollow::SetDefaultTarget() {
   target = defaultTarget;
   Tween::PauseById(kSmoothTweenId);
-  Tween::To(
-      this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
+  Tween::To(this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
       .SetEase(Ease::InOutQuad)
       .SetId(kSmoothTweenId);
 }

@@ -113,7 +113,3 @@ void Camera_Occlusion_Fade::LateUpdate() {
     o.part->fade = now < want ? std::min(want, now + step) : std::max(want, now - step);
   }
 }
-
-bool Camera_Occlusion_Fade::IsFaded(const MeshRenderer* part) {
-  return part && part->fade < 1.0f;
-}

@@ -2,7 +2,8 @@
 // beam, the counter's awning) that stands between the camera and the keeper fades to
 // see-through, and comes back once the keeper has walked clear. Only the parts in the way fade,
 // so a tree the keeper walks behind keeps its trunk. The scenery is the meshes in the scene when
-// it starts; characters, animals and anything animated or pooled later are never faded.
+// it starts (scenery is switched off and on, never destroyed, while the scene lasts); characters,
+// animals and anything animated or pooled later are never faded.
 #pragma once
 
 #include <vector>
@@ -25,9 +26,6 @@ class Camera_Occlusion_Fade : public Component {
   float _FadeSpeed = 5.0f;       // alpha change per second, both ways
   float _Radius = 0.45f;         // the keeper's width around the sight lines
   float _MinHeight = 1.5f;       // models lower than this never hide the keeper
-
-  // What the camera sees the keeper through now (for tests and tools).
-  static bool IsFaded(const MeshRenderer* part);
 
  private:
   struct Occluder {
