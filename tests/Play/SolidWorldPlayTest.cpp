@@ -14,6 +14,7 @@
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "TestUtil.h"
 
 namespace {
@@ -224,4 +225,22 @@ TEST(SolidWorldPlayTest, TheUpgradeBoardDoesNotStopTheKeeper) {
   ASSERT_TRUE(scene.started);
   const Vec3 end = scene.Walk(Vec3(-10, 0.05f, -4), SDL_SCANCODE_S, 3.0f);
   EXPECT_LT(end.z, -18.0f) << "stopped in the upgrade room at z = " << end.z;
+}
+
+// A tutorial marker that sends the keeper to a cage stands where the way in is: in front of the
+// cage's gap, outside the pen, not behind a fence the keeper cannot cross.
+TEST(SolidWorldPlayTest, TutorialMarkersForCagesStandAtTheirWayIn) {
+  SolidScene scene;
+  ASSERT_TRUE(scene.started);
+  int checked = 0;
+  for (auto* tutorial : All<Tutorial_Manager>(scene.session.world()))
+    for (const Tutorial_Data& step : tutorial->Targets) {
+      const auto* cage = step.Target ? step.Target->GetComponent<Cage_Communicator>() : nullptr;
+      if (!cage || !step.Arrow) continue;
+      ++checked;
+      const Vec3 p = cage->transform()->InverseTransformPoint(step.Arrow->transform()->position());
+      EXPECT_GT(p.z, 3.0f) << cage->Pub_Name << "'s marker is not on the side of its gap";
+      EXPECT_LT(std::abs(p.x), 1.5f) << cage->Pub_Name << "'s marker is not in front of its gap";
+    }
+  EXPECT_GE(checked, 1);
 }
