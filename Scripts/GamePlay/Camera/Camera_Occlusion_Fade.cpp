@@ -56,13 +56,21 @@ bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Vec3& lo, const Vec3& hi
 
 void Camera_Occlusion_Fade::Start() {
   if (!_Camera) _Camera = Static_Events::Camera_Events.Get_Camera();
+  Scan();
+}
+
+void Camera_Occlusion_Fade::Scan() {
+  const auto& objects = gameObject()->world()->objects();
+  scannedObjects_ = objects.size();
   occluders_.clear();
-  for (GameObject* o : gameObject()->world()->objects()) {
+  for (GameObject* o : objects) {
     if (o->isTemplate()) continue;
     MeshRenderer* m = o->GetComponent<MeshRenderer>();
     if (!m || OcclusionMoves(o)) continue;
     occluders_.push_back({m, Vec3(0), Vec3(0), false, false});
   }
+  // Room to grow, so that a later scan seldom allocates.
+  if (occluders_.capacity() < 2 * occluders_.size()) occluders_.reserve(2 * occluders_.size());
 }
 
 void Camera_Occlusion_Fade::Measure(Occluder& o) const {
@@ -84,7 +92,15 @@ bool Camera_Occlusion_Fade::Hides(const Occluder& o, const Vec3& from, const Vec
 }
 
 void Camera_Occlusion_Fade::LateUpdate() {
-  if (!_Camera || !_Target || occluders_.empty()) return;
+  if (!_Camera || !_Target) return;
+  // Scenery shown later (a counter or cage the tutorial brings in builds its model then) is
+  // picked up by a new scan, now and then, when the scene's objects have changed.
+  rescanIn_ -= Time::deltaTime();
+  if (rescanIn_ <= 0) {
+    rescanIn_ = kRescanSeconds;
+    if (gameObject()->world()->objects().size() != scannedObjects_) Scan();
+  }
+  if (occluders_.empty()) return;
   const Vec3 eye = _Camera->transform()->position();
   const Vec3 feet = _Target->position() + Vec3(0, 0.3f, 0);
   const Vec3 head = _Target->position() + Vec3(0, 1.7f, 0);
