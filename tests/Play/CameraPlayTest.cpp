@@ -139,3 +139,18 @@ TEST(CameraPlayTest, BackFromAnotherTargetTheCameraGlidesThenKeepsClose) {
   EXPECT_LT(glm::length(rig->position() - (scene.keeper->position() + follow->offset)),
             follow->maxLag + 1e-3f);
 }
+
+// Scenery that comes in later (an area opened, a counter the tutorial brings in builds its model
+// when first shown) hides the keeper no more than the rest: it fades too.
+TEST(CameraPlayTest, SceneryShownLaterFadesToo) {
+  CameraScene scene;
+  ASSERT_TRUE(scene.started);
+  scene.Put(Vec3(0, 0.05f, -10));
+  GameObject* pillar = scene.session.world().CreateObject("Late_Pillar");
+  pillar->transform()->SetPosition(Vec3(0, 0, -11.5f));  // just in front of the keeper, seen from the camera
+  auto* mesh = pillar->AddComponent<MeshRenderer>();
+  mesh->size = Vec3(1.5f, 4, 0.5f);
+  mesh->center = Vec3(0, 2, 0);
+  scene.Frames(150);
+  EXPECT_LT(mesh->fade, 0.5f) << "a pillar put up later hides the keeper and did not fade";
+}
