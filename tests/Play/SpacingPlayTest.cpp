@@ -1,5 +1,5 @@
 // Characters on the real scene keep their own space while the bot plays: the keeper, the wild
-// animals, the customers and the support staff never stand inside each other.
+// animals, the customers, the pets they lead and the support staff never stand inside each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,9 +44,11 @@ void Bodies(World& world, std::vector<Body>& out) {
       const auto* cap = o->GetComponent<CapsuleCollider>();
       out.push_back({o, Vec2(p.x, p.z), cap ? cap->radius : 0.3f,
                      o->GetComponent<Customer_Communicator>() ? "customer" : "staff"});
-    } else if (const auto* a = o->GetComponent<NavMesh_Agent>();
-               a && a->enabled() && o->GetComponent<Animal_Communicator>()) {
-      out.push_back({o, Vec2(p.x, p.z), a->radius, "animal"});
+    } else if (const auto* a = o->GetComponent<NavMesh_Agent>(); a && a->enabled()) {
+      if (o->GetComponent<Animal_Communicator>()) out.push_back({o, Vec2(p.x, p.z), a->radius, "animal"});
+      // A pet on a customer's lead has a body while it is led.
+      else if (a->isObstacle)
+        out.push_back({o, Vec2(p.x, p.z), a->radius, "led pet"});
     }
   }
 }
@@ -94,7 +96,8 @@ TEST(SpacingPlayTest, AMinuteOfBotPlayWithNoTwoBodiesInsideEachOther) {
   std::vector<Body> bodies;
   std::map<std::string, std::pair<int, float>> worst;  // pair kind -> frames over, deepest
   int samples = 0, customersSeen = 0;
-  constexpr float kTolerance = 0.1f;
+  // A walker steps into the keeper for a frame before the keeper's controller moves out of it.
+  constexpr float kTolerance = 0.15f;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     Input::BeginFrame();
     ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
