@@ -12,6 +12,7 @@
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "GamePlay/Door_System_Manager.h"
 
 namespace {
 constexpr float kBotPathsMargin = 6.0f;    // ground kept round the outermost collider
@@ -37,11 +38,17 @@ void BotPaths::Rebuild(const GameObject* keeper, float keeperRadius) {
   solids.clear();
   float minX = std::numeric_limits<float>::max(), minZ = minX;
   float maxX = -minX, maxZ = -minX;
+  // A shut door that is not locked swings open as the keeper walks up: its blocker is no wall.
+  doorways_.clear();
+  for (GameObject* o : world_.objects())
+    if (const auto* door = o->GetComponent<Door_System_Manager>(); door && door->_Blocker && !door->Locked)
+      doorways_.push_back(door->_Blocker);
   for (GameObject* o : world_.objects()) {
     if (!o->activeInHierarchy() || o->isTemplate() || o == keeper) continue;
     for (const auto& c : o->components()) {
       const auto* col = dynamic_cast<const Collider*>(c.get());
       if (!col || col->isTrigger || !col->enabled() || !col->isRegistered()) continue;
+      if (std::find(doorways_.begin(), doorways_.end(), col) != doorways_.end()) continue;
       if (!dynamic_cast<const BoxCollider*>(col) && !dynamic_cast<const SphereCollider*>(col)) continue;
       if (!physics.GetLayerCollision(keeperLayer, col->layer()) || BotPathsMoves(o)) continue;
       const Transform* t = o->transform();

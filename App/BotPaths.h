@@ -39,6 +39,7 @@ class BotPaths {
 
   World& world_;
   std::vector<Solid> solids_;
+  std::vector<const Collider*> doorways_;  // blockers of doors that open for the keeper
   float cell_ = 0.5f;
   float minX_ = 0, minZ_ = 0;
   int width_ = 0, depth_ = 0;

@@ -105,9 +105,6 @@ def box_trigger(id_, name, pos, size):
     return {"id": id_, "name": name, "layer": "Trigger", "position": pos, "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": size, "center": [0, size[1] / 2, 0]},
         {"type": "Generic_Trigger_Enter"}]}
-def with_child(tree, child):
-    tree.setdefault("children", []).append(child)
-    return tree
 def point(id_, pos, queue=False):
     o = {"id": id_, "name": id_, "position": pos, "components": [{"type": "Path_Info"}]}
     if queue: o["components"][0]["_LockSystem"] = True
@@ -128,21 +125,23 @@ def cage_fence_solids():
         solid_box("fence_right", "Fence_Right", [3.0, 0, 0], [0.3, 1.2, 6.3]),
         solid_box("fence_front_l", "Fence_Front_L", [-1.875, 0, 3.0], [2.25, 1.2, 0.3]),
         solid_box("fence_front_r", "Fence_Front_R", [1.875, 0, 3.0], [2.25, 1.2, 0.3])]}
-def cage_lock_bar():
-    """Closes the gap while the cage is locked: it sits in the lock's tree (lock-local, the lock
-    stands 1.6 m in front of the gap), so it goes when the lock opens."""
-    return solid_box("gap_bar", "Gap_Bar", [0, 0, -1.6], [1.5, 1.2, 0.3])
+def door_blocker(id_, width):
+    """Across a doorway: solid while the door is shut (the door switches it)."""
+    return solid_box(id_, "Door_Blocker", [0, 0, 0], [width, 1.8, 0.3])
 def cage_door():
     """A leaf across the gap that swings in when the keeper walks up and out when it leaves; its
-    areas lie in the interior, so a locked cage's door never opens. Customers stay outside."""
+    areas lie in the interior, so a locked cage's door never opens (and its blocker keeps the
+    keeper out). Customers stay outside."""
     return {"id": "door", "name": "Cage_Door", "position": [0, 0, 3.0], "components": [
         {"type": "Door_System_Manager", "doors": [
             {"DoorObject": ref("door_leaf"), "OpenVector1": [0, 95, 0], "OpenVector2": [0, -95, 0], "CloseVector": [0, 0, 0]}],
          "animationDuration": 0.4, "easeType": "InOutQuad", "_IggnoreCustomer": True,
          "_FrontGeneric_Trigger_Enter": ref("door_front#Generic_Trigger_Enter"), "_BackGeneric_Trigger_Enter": ref("door_back#Generic_Trigger_Enter"),
-         "_ExitGeneric_Trigger_Enter": ref("door_exit#Generic_Trigger_Enter"), "_AudioSource": ref("door#AudioSource"), "_GameSetting": GS},
+         "_ExitGeneric_Trigger_Enter": ref("door_exit#Generic_Trigger_Enter"), "_AudioSource": ref("door#AudioSource"), "_GameSetting": GS,
+         "_Blocker": ref("door_blocker#BoxCollider")},
         {"type": "AudioSource", "playOnAwake": False}],
       "children": [
+        door_blocker("door_blocker", 1.5),
         {"id": "door_leaf", "name": "Leaf", "position": [-0.72, 0, 0], "children": [
             {"id": "door_leaf_rail_1", "name": "Rail", "components": [
                 {"type": "MeshRenderer", "mesh": "box", "size": [1.44, 0.09, 0.06], "center": [0.72, 0.3, 0], "color": "#a0673a"}]},
@@ -177,9 +176,10 @@ def park_wall():
 # ---- cages (local: front gap at +Z; the park turns them to face the entrance) ----
 CAGES = {}
 SPOTS = [[sx, 0.08, sz] for sz in (0.8, -1.4) for sx in (-1.8, -0.6, 0.6, 1.8)]
-# Standing places further apart than the crowd's separation range (12 agent radii), so a
-# customer walking up is not pushed off its point by those already waiting.
-STANDS = [[-2.85, 0, 4.3], [-0.95, 0, 4.3], [0.95, 0, 4.3], [2.85, 0, 4.3]]
+# The cage's queue: queue points beside the gap (the keeper's way in stays clear), head first
+# and 1.9 m apart, so customers wait one behind another: out from the cage and back in a U,
+# room for every customer of the park at one cage (early on only one cage is open).
+STANDS = [[2.1, 0, 4.3 + 1.9 * i] for i in range(6)] + [[4.0, 0, 4.3 + 1.9 * i] for i in reversed(range(6))]
 for name, sid, x, price, ups, col in SPECIES:
     looks = []
     for k in range(len(ups) + 1):  # one look per cage level
@@ -200,7 +200,7 @@ for name, sid, x, price, ups, col in SPECIES:
          "_GameSetting": GS, "_Cage_Upgrade_Data": asset(f"Assets/Park/Cage_Upgrade_{name}.asset.json"),
          "_Cage_Communicator": ref("cage#Cage_Communicator"), "_Show_Duration": PET_SHOW_DURATION},
         {"type": "Cage_Customer_Handler", "_Cage_Communicator": ref("cage#Cage_Communicator"),
-         "_Path": [{"path_Infos": [ref("approach"), ref(f"stand_{i+1}")]} for i in range(len(STANDS))]},
+         "_Path": [{"path_Infos": [ref("approach")] + [ref(f"stand_{i+1}") for i in reversed(range(len(STANDS)))]}]},
         {"type": "Cage_UI_Handler", "_IconSpriteRenderer": ref("icon#SpriteRenderer"), "_MaxSpriteRenderer": ref("full#SpriteRenderer"),
          "_Text": ref("count#TextMesh")},
         {"type": "Cage_Upgrade_Handler", "_Levels": [ref(f"look_{k}") for k in range(len(ups) + 1)], "_CageCommunicator": ref("cage#Cage_Communicator"),
@@ -220,8 +220,8 @@ for name, sid, x, price, ups, col in SPECIES:
                 {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Max.sprite.json"), "size": [1.0, 0.5]}]}]},
         *looks,
         *[point(f"spot_{i+1}", p) for i, p in enumerate(SPOTS)],
-        point("approach", [0, 0, 7.5]),
-        *[point(f"stand_{i+1}", p) for i, p in enumerate(STANDS)],
+        point("approach", [3.05, 0, 15.8]),
+        *[point(f"stand_{i+1}", p, True) for i, p in enumerate(STANDS)],
         {"id": "interior", "name": "Interior", "children": [
             box_trigger("area", "Capture_Area", [0, 0, 0], [5.6, 2, 5.6]),
             box_trigger("upgrade_zone", "Upgrade_Zone", [4.6, 0, 1.5], [2.2, 2, 2.2]),
@@ -236,20 +236,24 @@ for name, sid, x, price, ups, col in SPECIES:
              "children": [{"id": "slot_1", "name": "Slot_1"},
                           {"id": "arrow", "name": "Arrow", "components": [
                               {"type": "SpriteRenderer", "sprite": asset("Assets/Upgrade/Arrow.sprite.json"), "size": [0.4, 0.4]}]}]}]},
-        with_child(inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
+        inline({"id": "lock", "prefab": "Prefabs/Locked/Lock.prefab.json", "name": "Lock", "position": [0, 0, 4.6], "overrides": {
             "lock": {"Locked_Handler": {"_LockedData": asset(f"Assets/Park/Lock_Cage_{name}.asset.json"), "_UnlockObject": ref("interior")}}}}),
-            cage_lock_bar()),
       ]}
     CAGES[name] = cage
     write(f"Prefabs/Park/Cage_{name}.prefab.json",
           f"The {name.lower()} cage: pen, pet spots, sign, level looks, customer paths, capture and upgrade areas behind its lock.", cage)
 
 # ---- customers ----
+def walker_spacing():
+    """A customer keeps its body (0.3 m) clear of the others; it does not steer away from those
+    near by, or the ones waiting on the queue points (1.9 m apart) would push it off its own."""
+    return {"radius": 0.3, "separation": False}
+
 for look in "ABC":
     c = {"id": "customer", "name": f"Customer_{look}", "tag": "Customer", "layer": "Customer", "components": [
         {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "NavMesh_Agent", "speed": {"A": 2.4, "B": 2.1, "C": 2.7}[look], "acceleration": 8, "angularSpeed": 360,
-         "radius": 0.1, "height": 1.8},
+         **walker_spacing(), "height": 1.8},
         {"type": "Customer_Communicator", "Pub_Customer_Movement": ref("customer#Customer_Movement"),
          "Pub_Customer_AnimatorController": ref("model#Customer_AnimatorController"),
          "Pub_CustomerPetHandler": ref("customer#Customer_Pet_Handler"), "Pub_AudioSource": ref("customer#AudioSource"), "Pub_GameSetting": GS},
@@ -264,8 +268,9 @@ for look in "ABC":
         {"id": "lead", "name": "Lead", "position": [0.7, 0, -0.2]}]}
     write(f"Prefabs/Park/Customer_{look}.prefab.json", f"Park visitor, look {look}: walks on the navigation mesh and leads its pet at Lead.", c)
 
+# The staff member stands still where it serves: its body is solid, so the keeper walks round it.
 staff = {"id": "staff", "name": "Support_Staff", "tag": "SupportStaff", "layer": "SupportStaff", "components": [
-    {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+    {"type": "CapsuleCollider", "isTrigger": False, "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
     {"type": "SupportStaff_Communicator", "Pub_AnimatorController": ref("model#SupportStaff_AnimatorController")},
     {"type": "SupportStaff_Movement", "_SupportStaffCommunicator": ref("staff#SupportStaff_Communicator")}],
   "children": [{"id": "model", "name": "Model", "components": [
@@ -281,11 +286,12 @@ gate = {"id": "gate", "name": "Entrance_Gate", "components": [
         {"DoorObject": ref("leaf_r"), "OpenVector1": [0, 270, 0], "OpenVector2": [0, 90, 0], "CloseVector": [0, 180, 0]}],
      "animationDuration": 1, "easeType": "InOutQuad",
      "_FrontGeneric_Trigger_Enter": ref("front#Generic_Trigger_Enter"), "_BackGeneric_Trigger_Enter": ref("back#Generic_Trigger_Enter"),
-     "_ExitGeneric_Trigger_Enter": ref("exit#Generic_Trigger_Enter"), "_AudioSource": ref("gate#AudioSource"), "_GameSetting": GS, "_BigDoor": True},
+     "_ExitGeneric_Trigger_Enter": ref("exit#Generic_Trigger_Enter"), "_AudioSource": ref("gate#AudioSource"), "_GameSetting": GS, "_BigDoor": True,
+     "_Blocker": ref("gate_blocker#BoxCollider")},
     {"type": "AudioSource", "playOnAwake": False}],
   "children": [
     {"id": "model", "name": "Model", "components": [{"type": "ModelRenderer", "model": asset("Models/Entrance_Gate.model.json")}]},
-    *gate_solids(),
+    *gate_solids(), door_blocker("gate_blocker", 3.7),
     {"id": "leaf_l", "name": "Leaf_L", "position": [-1.85, 0, 0], "components": [{"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},
     {"id": "leaf_r", "name": "Leaf_R", "position": [1.85, 0, 0], "rotation": [0, 180, 0], "components": [
         {"type": "ModelRenderer", "model": asset("Models/Door_Leaf.model.json")}]},

@@ -20,7 +20,7 @@ void NavMesh_Agent::OnDisable() {
 }
 
 bool NavMesh_Agent::SetDestination(const Vec3& target) {
-  if (!system_ || !system_->EnsureMesh()) return false;
+  if (isObstacle || !system_ || !system_->EnsureMesh()) return false;
   NavigationSystem& nav = *system_;
   if (crowdIndex_ < 0) {
     if (!nav.PlaceAgent(this, transform()->position())) return false;
@@ -139,6 +139,8 @@ WK_REGISTER(NavMesh_Agent, Component) {
   t.Field("stoppingDistance", &NavMesh_Agent::stoppingDistance);
   t.Field("radius", &NavMesh_Agent::radius);
   t.Field("height", &NavMesh_Agent::height);
+  t.Field("separation", &NavMesh_Agent::separation);
+  t.Field("isObstacle", &NavMesh_Agent::isObstacle);
   t.Field("autoBraking", &NavMesh_Agent::autoBraking);
   t.Field("updateRotation", &NavMesh_Agent::updateRotation);
   t.Operation("Stop", &NavMesh_Agent::Stop);

@@ -35,6 +35,14 @@ class NavMesh_Agent : public Component {
   float height = 2.0f;
   bool autoBraking = true;        // slows down in time to stop at the destination
   bool updateRotation = true;     // turn the object to face its motion
+  // Steer away from agents near by while walking. Walkers that line up close together on
+  // queue points turn it off, so that those already waiting do not push newcomers off theirs;
+  // they still steer round others and are kept from standing inside them.
+  bool separation = true;
+  // Stands in the crowd for a character that something else moves (the keeper, walked by its
+  // character controller): it follows its transform every frame and never moves it, and the
+  // other agents steer round it and are pushed off it. It takes no destination.
+  bool isObstacle = false;
 
   // Heads for the point of the mesh nearest to `target`. False when there is no mesh near it
   // (the path becomes Invalid and the agent keeps still) or the agent is not on the mesh.
@@ -82,4 +90,5 @@ class NavMesh_Agent : public Component {
   uint64_t lastVersion_ = 0;      // transform version after that write
   // Parameters as last handed to the crowd; a difference means the fields changed.
   float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+  uint8_t appliedFlags_ = 0;
 };

@@ -379,8 +379,9 @@ bool NavigationSystem::PlaceAgent(NavMesh_Agent* a, const Vec3& pos) {
   a->crowdIndex_ = idx;
   ++crowdCount_;
   ApplyParams(a, true);
-  a->transform()->SetPosition(snapped);
-  a->lastWritten_ = snapped;
+  // An obstacle stands where its owner puts it, on the mesh or not.
+  if (!a->isObstacle) a->transform()->SetPosition(snapped);
+  a->lastWritten_ = a->isObstacle ? a->transform()->position() : snapped;
   a->lastVersion_ = a->transform()->version();
   return true;
 }
@@ -404,14 +405,15 @@ void NavigationSystem::ApplyParams(NavMesh_Agent* a, bool force) {
   const float radius = std::clamp(a->radius, 0.01f, crowdMaxRadius());
   const float height = std::max(a->height, 0.01f);
   const float accel = std::max(a->acceleration, 0.0f);
-  float speed = (a->isStopped_ || a->arrived_) ? 0.0f : std::max(a->speed, 0.0f);
+  float speed = (a->isStopped_ || a->arrived_ || a->isObstacle) ? 0.0f : std::max(a->speed, 0.0f);
   if (speed > 0 && a->autoBraking && a->hasDestination_) {
     // Brake so that full deceleration ends at the stopping distance.
     const float d = CornerDistance(a);
     if (d < kInfinity) speed = std::min(speed, std::sqrt(2.0f * accel * std::max(d - a->stoppingDistance, 0.0f)) + 0.05f);
   }
+  const uint8_t flags = static_cast<uint8_t>((a->separation ? 1 : 0) | (a->isObstacle ? 2 : 0));
   if (!force && speed == a->appliedSpeed_ && accel == a->appliedAccel_ && radius == a->appliedRadius_ &&
-      height == a->appliedHeight_)
+      height == a->appliedHeight_ && flags == a->appliedFlags_)
     return;
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof p);
@@ -423,7 +425,13 @@ void NavigationSystem::ApplyParams(NavMesh_Agent* a, bool force) {
   p.pathOptimizationRange = radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                  DT_CROWD_OBSTACLE_AVOIDANCE | (a->separation ? DT_CROWD_SEPARATION : 0);
+  if (a->isObstacle) {
+    // No steering of its own; the crowd's integration brings the velocity it is shown (for the
+    // others' avoidance) back to nothing at once, so it never walks.
+    p.maxAcceleration = 1e4f;
+    p.updateFlags = 0;
+  }
   p.obstacleAvoidanceType = kAvoidanceQuality;
   p.queryFilterType = 0;
   p.userData = a;
@@ -432,6 +440,7 @@ void NavigationSystem::ApplyParams(NavMesh_Agent* a, bool force) {
   a->appliedAccel_ = accel;
   a->appliedRadius_ = radius;
   a->appliedHeight_ = height;
+  a->appliedFlags_ = flags;
 }
 
 void NavigationSystem::HaltAgent(NavMesh_Agent* a) {
@@ -524,6 +533,10 @@ void NavigationSystem::AfterUpdate(float dt) {
     NavMesh_Agent* a = agents_[i];
     if (a->crowdIndex_ < 0) continue;
     Transform* t = a->transform();
+    if (a->isObstacle && FollowTransform(a, dt)) {
+      ApplyParams(a, false);
+      continue;
+    }
     if (t->version() != a->lastVersion_) {
       const Vec3 p = t->position();
       if (glm::length(p - a->lastWritten_) > 1e-4f) {
@@ -544,6 +557,7 @@ void NavigationSystem::AfterUpdate(float dt) {
   if (dt > 0) {
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxCrowdStep)), 1, kMaxCrowdSubsteps);
     for (int s = 0; s < steps; ++s) crowd_->update(dt / static_cast<float>(steps), nullptr);
+    PushOffObstacles();
   }
 
   for (size_t i = 0; i < agents_.size(); ++i) {
@@ -553,8 +567,51 @@ void NavigationSystem::AfterUpdate(float dt) {
       a->arrived_ = true;
       HaltAgent(a);
     }
+    if (a->isObstacle) continue;  // the crowd may have pushed it; its owner says where it is
     WritePose(a, dt);
   }
+}
+
+void NavigationSystem::PushOffObstacles() {
+  // The crowd moves both agents of an overlapping pair half way apart; an obstacle does not
+  // give way, so its neighbours are moved the rest of the way out of it, along the mesh.
+  for (NavMesh_Agent* o : agents_) {
+    if (!o->isObstacle || o->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* oa = crowd_->getAgent(o->crowdIndex_);
+    const Vec3 centre = o->transform()->position();
+    for (int k = 0; k < oa->nneis; ++k) {
+      dtCrowdAgent* ag = crowd_->getEditableAgent(oa->neis[k].idx);
+      if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+      const auto* other = static_cast<const NavMesh_Agent*>(ag->params.userData);
+      if (!other || other->isObstacle) continue;
+      const float reach = oa->params.radius + ag->params.radius;
+      Vec2 away(ag->npos[0] - centre.x, ag->npos[2] - centre.z);
+      const float d = glm::length(away);
+      if (d >= reach) continue;
+      away = d > 1e-4f ? away / d : Vec2(1, 0);
+      const Vec3 out(centre.x + away.x * reach, ag->npos[1], centre.z + away.y * reach);
+      ag->corridor.movePosition(P(out), query_.get(), &filter());
+      dtVcopy(ag->npos, ag->corridor.getPos());
+    }
+  }
+}
+
+bool NavigationSystem::FollowTransform(NavMesh_Agent* a, float dt) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+  const Vec3 p = a->transform()->position();
+  const Vec3 was = V(ag->npos);
+  // A far jump is a teleport (the general path); a step is followed along the mesh by the
+  // crowd's own corridor update at the end of the step.
+  if (Math::FlatDistance(p, was) > kObstacleFollowReach) return false;
+  const Vec3 at(p.x, was.y, p.z);
+  const Vec3 vel = dt > 0 ? (at - was) / dt : Vec3(0);
+  dtVcopy(ag->npos, P(at));
+  dtVcopy(ag->vel, P(vel));
+  dtVset(ag->dvel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  a->lastWritten_ = p;
+  a->lastVersion_ = a->transform()->version();
+  return true;
 }
 
 void NavigationSystem::OnSceneUnloaded() {

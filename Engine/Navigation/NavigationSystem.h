@@ -127,6 +127,11 @@ class NavigationSystem : public EngineSystem {
   void RequestTarget(NavMesh_Agent* a);
   void ApplyParams(NavMesh_Agent* a, bool force);
   void WritePose(NavMesh_Agent* a, float dt);
+  // An obstacle agent takes its owner's position before the crowd steps; false when the owner
+  // jumped too far for that (it is then teleported).
+  bool FollowTransform(NavMesh_Agent* a, float dt);
+  static constexpr float kObstacleFollowReach = 1.0f;
+  void PushOffObstacles();
   // Corner-based distance to the path's end; infinity when the end is beyond the known corners.
   float CornerDistance(const NavMesh_Agent* a) const;
   float ExactRemaining(const NavMesh_Agent* a) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Tween/Tween.h"
 #include "GamePlay/Generic_Trigger_Enter.h"
@@ -30,12 +31,18 @@ WK_REGISTER(Door_System_Manager, Component) {
   t.Field("_GameSetting", &Door_System_Manager::_GameSetting);
   t.Field("_BigDoor", &Door_System_Manager::_BigDoor);
   t.Field("Locked", &Door_System_Manager::Locked);
+  t.Field("_Blocker", &Door_System_Manager::_Blocker);
 }
 
 void Door_System_Manager::Awake() {
   doorObjects.clear();
   // Room for a full park's worth of walkers, so entries never allocate during play.
   doorObjects.reserve(32);
+  Block();
+}
+
+void Door_System_Manager::Block() {
+  if (_Blocker) _Blocker->SetEnabled(!open);
 }
 
 void Door_System_Manager::OnEnable() {
@@ -99,6 +106,7 @@ void Door_System_Manager::Swing(bool toOpen, bool up) {
 bool Door_System_Manager::OpenDoor(bool up) {
   if (open) return false;
   open = true;
+  Block();
   Swing(true, up);
   return true;
 }
@@ -106,6 +114,7 @@ bool Door_System_Manager::OpenDoor(bool up) {
 bool Door_System_Manager::CloseDoor() {
   if (!open) return false;
   open = false;
+  Block();
   Swing(false, false);
   return true;
 }

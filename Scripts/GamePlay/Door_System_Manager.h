@@ -1,7 +1,8 @@
 // A gate of one or more swinging leaves. Whoever counts (the keeper, and customers unless the
 // door ignores them) entering the front or back area swings it open to that side's rotation;
 // it swings shut when the last of them has left through the exit area. A locked door ignores
-// its areas; level gates and the tutorial may still open and close it directly.
+// its areas; level gates and the tutorial may still open and close it directly. A shut door
+// stops the keeper: its blocker (a solid across the doorway) is on exactly while it is shut.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Engine/Tween/Ease.h"
 
 class AudioSource;
+class Collider;
 class GameSetting_ScriptableObject;
 class Generic_Trigger_Enter;
 
@@ -53,8 +55,10 @@ class Door_System_Manager : public Component {
   GameSetting_ScriptableObject* _GameSetting = nullptr;
   bool _BigDoor = false;
   bool Locked = false;
+  Collider* _Blocker = nullptr;  // optional
 
  private:
+  void Block();
   void Entered(GameObject* other, bool up);
   void Swing(bool toOpen, bool up);
 };

@@ -308,3 +308,48 @@ TEST(NavAgent, FieldChangesReachTheCrowd) {
 }
 
 }  // namespace
+
+// An obstacle agent stands for a character moved by its owner: walkers go round it or are
+// pushed off it, and it goes wherever its owner puts it (even off the mesh) without the crowd
+// ever moving its transform.
+TEST(NavAgent, AnObstacleAgentIsWalkedRoundAndNeverMoved) {
+  NavArena arena;
+  arena.Ground();
+  NavMesh_Obstacle* pillar = arena.Box(0, 6, 2, 2);
+  NavMesh_Agent* keeper = arena.Agent(Vec3(0, 0, 0));
+  keeper->isObstacle = true;
+  keeper->radius = 0.4f;
+  NavMesh_Agent* walker = arena.Agent(Vec3(-6, 0, 0.1f));
+  walker->radius = 0.4f;
+  EXPECT_FALSE(keeper->SetDestination(Vec3(5, 0, 5))) << "an obstacle takes no destination";
+  ASSERT_TRUE(walker->SetDestination(Vec3(6, 0, 0)));
+  float closest = 10;
+  Vec3 held(0, 0, 0);
+  bool keptStill = true;
+  const bool arrived = arena.Run(
+      10, [&] { return Flat(walker->transform()->position(), Vec3(6, 0, 0)) < 0.3f; },
+      [&] {
+        closest = std::min(closest, Flat(walker->transform()->position(), keeper->transform()->position()));
+        keptStill &= keeper->transform()->position() == held;
+      });
+  EXPECT_TRUE(arrived);
+  EXPECT_TRUE(keptStill) << "the crowd moved the obstacle's transform";
+  EXPECT_GT(closest, 0.8f - 0.02f) << "the walker went through the obstacle";
+
+  // Its owner walks it into a standing walker: the walker is pushed off, the owner's steps are
+  // kept exactly; a step into the pillar's footprint (off the mesh) is kept too.
+  NavMesh_Agent* stander = arena.Agent(Vec3(0.2f, 0, 2.5f));
+  stander->radius = 0.4f;
+  arena.Run(0.5f, {});
+  for (int i = 0; i < 120; ++i) {
+    const Vec3 step = keeper->transform()->position() + Vec3(0, 0, 0.05f);
+    keeper->transform()->SetPosition(step);
+    arena.Run(NavArena::kDt, {});
+    EXPECT_EQ(keeper->transform()->position(), step);
+    if (step.z < 4.5f)
+      closest = std::min(closest, Flat(stander->transform()->position(), keeper->transform()->position()));
+  }
+  EXPECT_GT(closest, 0.8f - 0.02f) << "the obstacle walked through a standing agent";
+  EXPECT_TRUE(InsideFootprint(pillar, keeper->transform()->position()))
+      << "the owner's place is kept off the mesh";
+}

@@ -8,8 +8,10 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Door_System_Manager.h"
+#include "Static_Events.h"
 #include "TestUtil.h"
 
 namespace {
@@ -112,4 +114,43 @@ TEST(CameraPlayTest, WhatHidesTheKeeperFadesAndComesBack) {
   scene.Shot("keeper_behind_gate");
   scene.Put(Vec3(0, 0.05f, -36));
   EXPECT_EQ(Faded(scene.gate), 0);
+}
+
+// Sent to look at something else and back (the tutorial does), the camera glides back to the
+// keeper instead of jumping, and then keeps close again.
+TEST(CameraPlayTest, BackFromAnotherTargetTheCameraGlidesThenKeepsClose) {
+  CameraScene scene;
+  ASSERT_TRUE(scene.started);
+  CameraFollow* follow = Static_Events::Camera_Events.Get_CameraFollow();
+  ASSERT_NE(follow, nullptr);
+  ASSERT_GT(follow->maxLag, 0.0f);
+  scene.Put(Vec3(0, 0.05f, -10));
+  GameObject* away = scene.session.world().CreateObject("Somewhere_Else");
+  away->transform()->SetPosition(Vec3(20, 0, -10));
+  follow->SetTargetAndReturnToDefault(away->transform(), 0.25f);
+  Transform* rig = follow->transform();
+  float longestStep = 0;
+  for (int f = 0; f < 220; ++f) {  // there, the 1.5 s, and back
+    const Vec3 before = rig->position();
+    scene.Frames(1);
+    longestStep = std::max(longestStep, glm::length(rig->position() - before));
+  }
+  EXPECT_LT(longestStep, 3.0f) << "the camera jumped back to the keeper";
+  EXPECT_LT(glm::length(rig->position() - (scene.keeper->position() + follow->offset)),
+            follow->maxLag + 1e-3f);
+}
+
+// Scenery that comes in later (an area opened, a counter the tutorial brings in builds its model
+// when first shown) hides the keeper no more than the rest: it fades too.
+TEST(CameraPlayTest, SceneryShownLaterFadesToo) {
+  CameraScene scene;
+  ASSERT_TRUE(scene.started);
+  scene.Put(Vec3(0, 0.05f, -10));
+  GameObject* pillar = scene.session.world().CreateObject("Late_Pillar");
+  pillar->transform()->SetPosition(Vec3(0, 0, -11.5f));  // just in front of the keeper, seen from the camera
+  auto* mesh = pillar->AddComponent<MeshRenderer>();
+  mesh->size = Vec3(1.5f, 4, 0.5f);
+  mesh->center = Vec3(0, 2, 0);
+  scene.Frames(150);
+  EXPECT_LT(mesh->fade, 0.5f) << "a pillar put up later hides the keeper and did not fade";
 }

@@ -50,18 +50,22 @@ TEST(KeeperHitPlayTest, AHitFlashesVibratesAndShowsTheHealthLeft) {
   ASSERT_TRUE(scene.started);
   Character_HealthInfo* h = scene.health;
   ASSERT_NE(h, nullptr);
-  ASSERT_NE(h->_HealthBar, nullptr);
-  ASSERT_NE(h->_HealthBarFill, nullptr);
-  ASSERT_NE(h->_Skin, nullptr);
-  ASSERT_EQ(h->_MaxHealth, 5);
-  EXPECT_FALSE(h->_HealthBar->activeInHierarchy()) << "no bar at full health";
-  EXPECT_EQ(h->_Skin->overrideMaterial(), nullptr);
-
+  ASSERT_FALSE(h->IsInjured());
+  if (h->_HealthBar) {
+    EXPECT_FALSE(h->_HealthBar->activeInHierarchy()) << "no bar at full health";
+  }
+  if (h->_Skin) {
+    EXPECT_EQ(h->_Skin->overrideMaterial(), nullptr);
+  }
   const int vibrations = Vibration::requestCount();
   scene.Shot("keeper_before_hit");
   h->Damage(2, nullptr);
   scene.Frames(2);
   scene.Shot("keeper_hit");
+  ASSERT_NE(h->_HealthBar, nullptr);
+  ASSERT_NE(h->_HealthBarFill, nullptr);
+  ASSERT_NE(h->_Skin, nullptr);
+  ASSERT_EQ(h->_MaxHealth, 5);
   EXPECT_TRUE(h->_HealthBar->activeInHierarchy());
   EXPECT_NEAR(h->_HealthBarFill->localScale().x, 0.6f, 1e-5f) << "three of five left";
   // The fill keeps its left end where the full bar's is.

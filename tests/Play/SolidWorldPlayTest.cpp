@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "App/Session.h"
+#include "App/Window.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
@@ -13,6 +14,7 @@
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "TestUtil.h"
 
 namespace {
@@ -63,6 +65,14 @@ struct SolidScene {
     Input::FeedKey(key, false);
     Frame();
     return keeper->transform()->position();
+  }
+  // With WK_SOLID_SHOTS set, the moment is kept as pictures at two phone sizes.
+  void Shot(const std::string& name) {
+    if (const char* dir = std::getenv("WK_SOLID_SHOTS"))
+      for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
+        RenderToPng(
+            session.world(), w, h,
+            std::string(dir) + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
   }
   Session session;
   std::vector<Vec3> walked;
@@ -125,6 +135,7 @@ TEST(SolidWorldPlayTest, CageFencesStopTheKeeperAndOnlyAnOpenGateLetsItIn) {
     const Vec3 gapEdge(0, 0, 3), front(0, 0, 1);
     scene.Walk(Outside(cage, gapEdge, front, 1.6f), KeyTowards(cage, front), 1.6f);
     EXPECT_FALSE(EnteredPen(cage, scene.walked)) << cage->Pub_Name << ": walked into a locked cage";
+    if (cage->Pub_Name == "Cage_Rabbit") scene.Shot("locked_cage_gap");
 
     Locked_Handler* lock = cage->Pub_LockedHandler;
     ASSERT_NE(lock, nullptr);
@@ -135,6 +146,7 @@ TEST(SolidWorldPlayTest, CageFencesStopTheKeeperAndOnlyAnOpenGateLetsItIn) {
     Door_System_Manager* door = cage->gameObject()->GetComponentInChildren<Door_System_Manager>();
     ASSERT_NE(door, nullptr) << cage->Pub_Name << " has a door in its gap";
     const Vec3 open = scene.Walk(Outside(cage, gapEdge, front, 1.6f), KeyTowards(cage, front), 0.75f);
+    if (cage->Pub_Name == "Cage_Rabbit") scene.Shot("open_cage_door");
     EXPECT_TRUE(InPen(cage, open)) << cage->Pub_Name << ": the open gate did not let the keeper in";
     EXPECT_TRUE(door->open) << cage->Pub_Name << ": the door did not swing for the keeper";
   }
@@ -150,7 +162,20 @@ TEST(SolidWorldPlayTest, ParkHedgeAndCounterStopTheKeeperTheGateLetsItOut) {
     const Vec3 end = scene.Walk(Vec3(x, 0.05f, -43.2f), SDL_SCANCODE_S, 1.6f);
     EXPECT_GT(end.z, -45.0f) << "walked through the park hedge at x = " << x;
   }
-  const Vec3 out = scene.Walk(Vec3(0, 0.05f, -43.2f), SDL_SCANCODE_S, 1.2f);
+  scene.Walk(Vec3(6, 0.05f, -42.5f), SDL_SCANCODE_S, 1.0f);
+  scene.Shot("park_hedge");
+  // A locked gate (the tutorial locks it early on) stays shut and keeps the keeper in.
+  Door_System_Manager* gate = nullptr;
+  for (GameObject* o : scene.session.world().objects())
+    if (auto* d = o->GetComponent<Door_System_Manager>(); d && o->name() == "Entrance_Gate") gate = d;
+  ASSERT_NE(gate, nullptr);
+  ASSERT_FALSE(gate->open);
+  gate->Locked = true;
+  const Vec3 kept = scene.Walk(Vec3(0, 0.05f, -42.0f), SDL_SCANCODE_S, 1.2f);
+  EXPECT_GT(kept.z, -45.0f) << "walked through the shut, locked gate";
+  gate->Locked = false;
+  scene.Walk(Vec3(0, 0.05f, -36.0f), SDL_SCANCODE_S, 0.0f);  // away, so that it comes up again
+  const Vec3 out = scene.Walk(Vec3(0, 0.05f, -42.0f), SDL_SCANCODE_S, 1.4f);
   EXPECT_LT(out.z, -46.0f) << "the gate did not let the keeper out";
 
   GameObject* counter = nullptr;
@@ -192,4 +217,30 @@ TEST(SolidWorldPlayTest, LockPaysWhereItsPadIsDrawn) {
     EXPECT_EQ(GameData::Get_Currency() < 1, s.pays)
         << "standing at (" << s.offset.x << ", " << s.offset.y << ") from the pad's centre";
   }
+}
+// What only looks solid is not: the upgrade room's board, which shows its buttons as the keeper
+// walks in, does not stop the keeper walking on through the room.
+TEST(SolidWorldPlayTest, TheUpgradeBoardDoesNotStopTheKeeper) {
+  SolidScene scene;
+  ASSERT_TRUE(scene.started);
+  const Vec3 end = scene.Walk(Vec3(-10, 0.05f, -4), SDL_SCANCODE_S, 3.0f);
+  EXPECT_LT(end.z, -18.0f) << "stopped in the upgrade room at z = " << end.z;
+}
+
+// A tutorial marker that sends the keeper to a cage stands where the way in is: in front of the
+// cage's gap, outside the pen, not behind a fence the keeper cannot cross.
+TEST(SolidWorldPlayTest, TutorialMarkersForCagesStandAtTheirWayIn) {
+  SolidScene scene;
+  ASSERT_TRUE(scene.started);
+  int checked = 0;
+  for (auto* tutorial : All<Tutorial_Manager>(scene.session.world()))
+    for (const Tutorial_Data& step : tutorial->Targets) {
+      const auto* cage = step.Target ? step.Target->GetComponent<Cage_Communicator>() : nullptr;
+      if (!cage || !step.Arrow) continue;
+      ++checked;
+      const Vec3 p = cage->transform()->InverseTransformPoint(step.Arrow->transform()->position());
+      EXPECT_GT(p.z, 3.0f) << cage->Pub_Name << "'s marker is not on the side of its gap";
+      EXPECT_LT(std::abs(p.x), 1.5f) << cage->Pub_Name << "'s marker is not in front of its gap";
+    }
+  EXPECT_GE(checked, 1);
 }

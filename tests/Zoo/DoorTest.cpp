@@ -1,4 +1,5 @@
 // The park doors: who opens them, from which side, and when they shut again.
+#include "Engine/Physics/BoxCollider.h"
 #include "GamePlay/Door_System_Manager.h"
 #include "Sound/Sounds_Data_ScriptableObject.h"
 #include "ZooFixture.h"
@@ -7,7 +8,7 @@ namespace {
 
 class DoorTest : public ZooTest {
  protected:
-  Door_System_Manager* BuildDoor(bool ignoreCustomers) {
+  Door_System_Manager* BuildDoor(bool ignoreCustomers, Collider* blocker = nullptr) {
     GameObject* gate = world->CreateObject("Gate");
     gate->SetActive(false);
     Relay("Front", &front, gate->transform());
@@ -23,6 +24,7 @@ class DoorTest : public ZooTest {
     door->_BackGeneric_Trigger_Enter = back;
     door->_ExitGeneric_Trigger_Enter = exit;
     door->_IggnoreCustomer = ignoreCustomers;
+    door->_Blocker = blocker;
     door->_GameSetting = settings;
     door->_BigDoor = true;
     door->_AudioSource = gate->AddComponent<AudioSource>();
@@ -128,6 +130,31 @@ TEST_F(DoorTest, AnObjectLeavingWhileLockedKeepsTheDoorOpenUntilItPassesTheExitA
   EXPECT_EQ(door->doorObjects.front(), a);
   exit->Trigger_Exit_Event(a);
   EXPECT_FALSE(door->open);
+}
+
+}  // namespace
+
+namespace {
+
+// A shut door stops the keeper: its blocker is on while it is shut, locked or not, and off from
+// the moment it starts to open (by its areas or by a level gate's direct call).
+TEST_F(DoorTest, TheBlockerIsOnExactlyWhileTheDoorIsShut) {
+  GameObject* bar = world->CreateObject("Blocker");
+  auto* blocker = bar->AddComponent<BoxCollider>();
+  Door_System_Manager* door = BuildDoor(false, blocker);
+  EXPECT_TRUE(blocker->enabled());
+  door->Locked = true;
+  front->Trigger_Enter_Event(keeper);
+  EXPECT_TRUE(blocker->enabled()) << "a locked door stays shut";
+  door->Locked = false;
+  front->Trigger_Enter_Event(keeper);
+  EXPECT_FALSE(blocker->enabled());
+  exit->Trigger_Exit_Event(keeper);
+  EXPECT_TRUE(blocker->enabled());
+  EXPECT_TRUE(door->OpenDoor(true));
+  EXPECT_FALSE(blocker->enabled());
+  EXPECT_TRUE(door->CloseDoor());
+  EXPECT_TRUE(blocker->enabled());
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ void CameraFollow::LateUpdate() {
   if (maxLag > 0 && target == defaultTarget) {
     const Vec3 behind = at - wanted;
     const float lag = glm::length(behind);
-    if (lag > maxLag) at = wanted + behind * (maxLag / lag);
+    // Back from another target the camera glides all the way; from then on it keeps close.
+    if (lag <= maxLag) caughtUp_ = true;
+    if (caughtUp_ && lag > maxLag) at = wanted + behind * (maxLag / lag);
   }
   transform()->SetPosition(at);
 }
@@ -33,6 +35,7 @@ void CameraFollow::OnDisable() {
 void CameraFollow::SetTarget(Transform* newTarget, float m_smoothTime) {
   Tween::PauseById(kSmoothTweenId);
   target = newTarget;
+  caughtUp_ = false;
   StopTimer();
   smoothTime = m_smoothTime;
 }
@@ -44,9 +47,9 @@ void CameraFollow::SetTargetAndReturnToDefault(Transform* newTarget, float m_smo
 
 void CameraFollow::SetDefaultTarget() {
   target = defaultTarget;
+  caughtUp_ = false;
   Tween::PauseById(kSmoothTweenId);
-  Tween::To(
-      this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
+  Tween::To(this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
       .SetEase(Ease::InOutQuad)
       .SetId(kSmoothTweenId);
 }

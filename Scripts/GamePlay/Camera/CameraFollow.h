@@ -30,4 +30,7 @@ class CameraFollow : public Timer_Update {
   // that a keeper running at full speed stays near the middle of the screen. Temporary targets
   // (an opened area, a tutorial target) glide as slowly as their smoothing time says.
   float maxLag = 0.0f;
+
+ private:
+  bool caughtUp_ = false;  // within maxLag of the keeper since it last became the target
 };

@@ -56,13 +56,21 @@ bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Vec3& lo, const Vec3& hi
 
 void Camera_Occlusion_Fade::Start() {
   if (!_Camera) _Camera = Static_Events::Camera_Events.Get_Camera();
+  Scan();
+}
+
+void Camera_Occlusion_Fade::Scan() {
+  const auto& objects = gameObject()->world()->objects();
+  scannedObjects_ = objects.size();
   occluders_.clear();
-  for (GameObject* o : gameObject()->world()->objects()) {
+  for (GameObject* o : objects) {
     if (o->isTemplate()) continue;
     MeshRenderer* m = o->GetComponent<MeshRenderer>();
     if (!m || OcclusionMoves(o)) continue;
     occluders_.push_back({m, Vec3(0), Vec3(0), false, false});
   }
+  // Room to grow, so that a later scan seldom allocates.
+  if (occluders_.capacity() < 2 * occluders_.size()) occluders_.reserve(2 * occluders_.size());
 }
 
 void Camera_Occlusion_Fade::Measure(Occluder& o) const {
@@ -80,29 +88,44 @@ void Camera_Occlusion_Fade::Measure(Occluder& o) const {
 }
 
 bool Camera_Occlusion_Fade::Hides(const Occluder& o, const Vec3& from, const Vec3& to) const {
-  return o.hi.y >= _MinHeight && SegmentHitsBox(from, to, o.lo, o.hi);
+  return SegmentHitsBox(from, to, o.lo, o.hi);
 }
 
 void Camera_Occlusion_Fade::LateUpdate() {
   if (!_Camera || !_Target) return;
+  // Scenery shown later (a counter or cage the tutorial brings in builds its model then) is
+  // picked up by a new scan, now and then, when the scene's objects have changed.
+  rescanIn_ -= Time::deltaTime();
+  if (rescanIn_ <= 0) {
+    rescanIn_ = kRescanSeconds;
+    if (gameObject()->world()->objects().size() != scannedObjects_) Scan();
+  }
+  if (occluders_.empty()) return;
   const Vec3 eye = _Camera->transform()->position();
   const Vec3 feet = _Target->position() + Vec3(0, 0.3f, 0);
   const Vec3 head = _Target->position() + Vec3(0, 1.7f, 0);
+  // Everything the sight lines can touch lies in this box.
+  const Vec3 lo = glm::min(eye, feet), hi = glm::max(eye, head);
   const float step = _FadeSpeed * Time::deltaTime();
+  // Parts move now and then (a tree grows back, a gate swings): a few are measured again each
+  // frame, so every part's bounds are fresh within a second or so.
+  for (int k = 0; k < kRemeasurePerFrame; ++k) {
+    remeasure_ = (remeasure_ + 1) % occluders_.size();
+    occluders_[remeasure_].measured = false;
+  }
   for (Occluder& o : occluders_) {
     const bool active = o.part->enabled() && o.part->gameObject()->activeInHierarchy();
-    // A part seen again (a tree grown back, an area opened) is measured where it now stands.
     if (active && !o.wasActive) o.measured = false;
     o.wasActive = active;
     if (!active) continue;
     if (!o.measured) Measure(o);
-    const float want = Hides(o, eye, feet) || Hides(o, eye, head) ? _FadeAlpha : 1.0f;
+    bool hides = false;
+    if (o.hi.y >= _MinHeight && o.lo.x <= hi.x && o.hi.x >= lo.x && o.lo.z <= hi.z && o.hi.z >= lo.z &&
+        o.lo.y <= hi.y && o.hi.y >= lo.y)
+      hides = Hides(o, eye, feet) || Hides(o, eye, head);
+    const float want = hides ? _FadeAlpha : 1.0f;
     const float now = o.part->fade;
     if (now == want) continue;
     o.part->fade = now < want ? std::min(want, now + step) : std::max(want, now - step);
   }
-}
-
-bool Camera_Occlusion_Fade::IsFaded(const MeshRenderer* part) {
-  return part && part->fade < 1.0f;
 }

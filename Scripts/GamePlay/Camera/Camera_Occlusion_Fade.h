@@ -1,8 +1,9 @@
 // Keeps the keeper in sight: every tall part of the scenery (a tree's crown, the park gate's
 // beam, the counter's awning) that stands between the camera and the keeper fades to
 // see-through, and comes back once the keeper has walked clear. Only the parts in the way fade,
-// so a tree the keeper walks behind keeps its trunk. The scenery is the meshes in the scene when
-// it starts; characters, animals and anything animated or pooled later are never faded.
+// so a tree the keeper walks behind keeps its trunk. The scenery is the scene's meshes, read again
+// every few seconds when objects have come (scenery is switched off and on, never destroyed,
+// while the scene lasts); characters, animals and anything animated are never faded.
 #pragma once
 
 #include <vector>
@@ -26,9 +27,6 @@ class Camera_Occlusion_Fade : public Component {
   float _Radius = 0.45f;         // the keeper's width around the sight lines
   float _MinHeight = 1.5f;       // models lower than this never hide the keeper
 
-  // What the camera sees the keeper through now (for tests and tools).
-  static bool IsFaded(const MeshRenderer* part);
-
  private:
   struct Occluder {
     MeshRenderer* part;
@@ -36,8 +34,14 @@ class Camera_Occlusion_Fade : public Component {
     bool measured;
     bool wasActive;
   };
+  void Scan();
   void Measure(Occluder& o) const;
   bool Hides(const Occluder& o, const Vec3& from, const Vec3& to) const;
 
+  static constexpr int kRemeasurePerFrame = 16;
   std::vector<Occluder> occluders_;
+  size_t remeasure_ = 0;
+  static constexpr float kRescanSeconds = 2.0f;
+  float rescanIn_ = kRescanSeconds;
+  size_t scannedObjects_ = 0;
 };

@@ -25,8 +25,8 @@ class Character_HealthInfo : public Health_Info {
   ModelRenderer* _Skin = nullptr;    // the body that flashes
   Material* _HitMaterial = nullptr;  // its look during the flash
   GameObject* _HealthBar = nullptr;  // shown while health is below full
-  Transform* _HealthBarFill =
-      nullptr;  // scaled along x to the health left; its parent's left edge is x = -_HealthBarWidth / 2
+  // Scaled along x to the health left, its left end kept at x = -_HealthBarWidth / 2 of the bar.
+  Transform* _HealthBarFill = nullptr;
   float _HealthBarWidth = 1.0f;
   int _VibrationMilliseconds = 80;
 

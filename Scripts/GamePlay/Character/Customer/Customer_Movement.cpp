@@ -61,6 +61,13 @@ void Customer_Movement::PlayAnimation(bool walk) {
 void Customer_Movement::InitializeAgent(const std::vector<Path_Info*>& m_waypoints, GameObject* Target,
                                         CompleteFn m_CompleteFunc, const Vec3& /*DefaultPosition*/) {
   Tween::Pause(transform());
+  // Setting off on a new route leaves the queue point held on the old one (a customer served at
+  // the head of a cage's queue walks on to the counter, and the one behind moves up).
+  if (currentWaypointIndex >= 0 && currentWaypointIndex < static_cast<int>(waypoints.size())) {
+    Path_Info* held = waypoints[static_cast<size_t>(currentWaypointIndex)];
+    if (held && held->LockSystemEnable() && CheckBusy(held) && held->CurrentCustomer == gameObject())
+      held->Configure(false, nullptr, 1);
+  }
   waypoints.clear();
   _Target = Target;
   CompleteFunc = std::move(m_CompleteFunc);

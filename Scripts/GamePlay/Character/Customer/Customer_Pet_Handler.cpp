@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/Reflect/Registry.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Pet/Animal_Pet_AnimatorController.h"
@@ -56,6 +57,7 @@ std::vector<Animal_Pet_Handler*>& Customer_Pet_Handler::Handle_Pet(GameObject* c
     const float behind = animal_Pet->_AnimalData ? animal_Pet->_AnimalData->Pet_Distance_From_Customer : 0.0f;
     t->SetLocalPosition(Vec3(0, 0, behind));
     t->SetLocalRotation(Quat(1, 0, 0, 0));
+    Lead(animal_Pet, true);
     animal_Pet->Walk();
     if (sounds) sounds->Play_BuySound(source);
   }
@@ -64,8 +66,18 @@ std::vector<Animal_Pet_Handler*>& Customer_Pet_Handler::Handle_Pet(GameObject* c
 
 void Customer_Pet_Handler::Release_Animal() {
   for (Animal_Pet_Handler* pet : animal_Pet_Handlers)
-    if (pet) pet->ReleaseMe();
+    if (pet) {
+      Lead(pet, false);
+      pet->ReleaseMe();
+    }
   animal_Pet_Handlers.clear();
+}
+
+void Customer_Pet_Handler::Lead(Animal_Pet_Handler* pet, bool on) {
+  // A pet on the lead has a body of its own: other walkers go round it and the keeper cannot
+  // walk through it. In its cage it stands on its spot and needs none.
+  if (NavMesh_Agent* body = pet->gameObject()->GetComponentInChildren<NavMesh_Agent>(true))
+    body->gameObject()->SetActive(on);
 }
 
 void Customer_Pet_Handler::PlayAnimation(int value) {

@@ -38,5 +38,7 @@ class Customer_Pet_Handler : public Component {
   int _CurrentNumberOfPets = 1;
 
  private:
+  // Gives a led pet its body, or takes it away again.
+  static void Lead(Animal_Pet_Handler* pet, bool on);
   size_t _QueueHead = 0;
 };
