@@ -55,15 +55,6 @@ class SaveNotice : public GuiDrawer {
 };
 
 namespace {
-// A window needs a display server, unless SDL was told to draw offscreen.
-bool HasDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && std::string(driver) == "offscreen") return false;
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
-
 // A screenshot that cannot be written ends a run as it does in a window (1), apart from a replay
 // that differs from its recording (4).
 constexpr int kScreenshotFailed = 1;
@@ -179,7 +170,7 @@ int Session::Start() {
     scenesVisited_ += name;
     Log::Info("[t=%.1fs] scene %s loaded (%zu objects)", w.time().time, name.c_str(), w.objects().size());
   });
-  if (!options_.headless && !HasDisplay()) {
+  if (!options_.headless && !GameWindow::DisplayAvailable()) {
     // No display to open a window on: play a minute headless with the bot and leave a
     // screenshot and the summary, so a first run still shows what the game does.
     fallback_ = true;
@@ -253,6 +244,7 @@ bool Session::StepFrame(float dt) {
     }
   }
   if (log_) log_->AfterFrame();
+  store_->CheckpointIfDue();  // only where the store has no thread of its own
   return true;
 }
 
@@ -401,7 +393,7 @@ int Session::FinishRecording(int rc) {
 
 int Session::Run() {
   if (replay_) return RunReplay();
-  if (!options_.headless && HasDisplay()) {
+  if (!options_.headless && GameWindow::DisplayAvailable()) {
     world_->Service<AudioSystem>().OpenMixer();
     // With the display gone nothing else can be torn down safely: close the store (merging its
     // log) and let the process end.

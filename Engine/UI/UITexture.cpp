@@ -2,7 +2,7 @@
 #include "Engine/UI/UITexture.h"
 
 #include <SDL2/SDL_video.h>
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
 
 namespace {
 uint32_t gGeneration = 1;
@@ -60,5 +60,9 @@ const UITexture& UITexture::Grey() {
   return t;
 }
 
-void UITexture::ForgetGLObjects() { ++gGeneration; }
-uint32_t UITexture::glGeneration() { return gGeneration; }
+void UITexture::ForgetGLObjects() {
+  ++gGeneration;
+}
+uint32_t UITexture::glGeneration() {
+  return gGeneration;
+}
