@@ -10,7 +10,7 @@ target_link_options(wildkeeper PRIVATE
   # The browser's animation frames drive the loop (no ASYNCIFY); memory grows as the scene needs.
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=2097152
   # The save lives in IndexedDB; the page mounts it before the game starts (web/pre.js).
-  -lidbfs.js -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  -lidbfs.js -lnodefs.js -sFORCE_FILESYSTEM=1 -sNODERAWFS=0 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
   -sMINIFY_HTML=0

@@ -3,6 +3,13 @@
 // second later, batched) and at once when the page is hidden or closed.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  if (ENVIRONMENT_IS_NODE) {
+    // Under node (tests, benchmarks) the machine's files are the game's: /host is the root.
+    FS.mkdir('/host');
+    FS.mount(NODEFS, { root: '/' }, '/host');
+    ENV.HOME = '/tmp';
+    return;
+  }
   // The game keeps its store under $XDG_DATA_HOME/wildkeeper and its navigation cache under
   // $XDG_CACHE_HOME/wildkeeper: both inside the one mounted folder.
   var root = '/data/wildkeeper';
