@@ -18,6 +18,7 @@
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/RenderTarget.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/PauseOverlay.h"
 #include "GameData/GameData.h"
 #include "Tags.h"
@@ -100,17 +101,21 @@ class WindowFrameLog {
   double nextKeeperSample_ = 0;
 };
 
-// The keeper's ground position, the balances and the frame count, as JSON, for the page.
+// The keeper's ground position, the balances, whether the settings panel is open, the frame
+// count and what the store file holds, as JSON, for the page.
 std::string WindowStateReport(World& world) {
   Json j;
   j["time"] = world.time().time;
   j["frames"] = world.time().frameCount;
   j["scene"] = world.sceneName();
+  j["settings_open"] = false;
   for (GameObject* o : world.objects()) {
-    if (o->tag() != Tags::Player || !o->activeInHierarchy()) continue;
-    const Vec3 p = o->transform()->position();
-    j["keeper"] = {p.x, p.z};
-    break;
+    if (!o->activeInHierarchy()) continue;
+    if (o->tag() == Tags::Player && !j.contains("keeper")) {
+      const Vec3 p = o->transform()->position();
+      j["keeper"] = {p.x, p.z};
+    }
+    if (o->name() == "Settings_Window") j["settings_open"] = true;
   }
   j["cash"] = GameData::Get_Currency();
   j["wood"] = GameData::Get_Wood();
@@ -118,7 +123,13 @@ std::string WindowStateReport(World& world) {
   j["fibre"] = GameData::Get_Fiber();
   j["level"] = GameData::Get_Level();
   j["tutorial"] = GameData::Get_Tutorial();
-  return j.dump();
+  if (const SettingsStore* store = SettingsStore::Current()) {
+    j["commits"] = store->commitCount();
+    Json saved = Json::object();
+    for (auto& [key, value] : store->SavedEntries()) saved[key] = value;
+    j["saved"] = saved;
+  }
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
