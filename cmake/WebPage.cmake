@@ -36,3 +36,32 @@ foreach(f ${WK_PAGE_FILES})
 endforeach()
 add_custom_target(web_page ALL DEPENDS ${WK_PAGE_COPIES})
 add_dependencies(wildkeeper web_page)
+
+# The float text check, run under node; the desktop build's copy prints the reference.
+add_executable(float_text_check tests/Web/float_text_check.cpp Engine/Core/FloatText.cpp)
+target_include_directories(float_text_check PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
+set_target_properties(float_text_check PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER
+                      "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs")
+target_link_options(float_text_check PRIVATE -sENVIRONMENT=node)
+
+# Browser tests: ctest --test-dir build-web -L web. The node modules come from npm's lock file
+# the first time; the float text is compared with the desktop build's (WK_DESKTOP_BUILD).
+set(WK_DESKTOP_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The desktop build the web build is compared with")
+find_program(WK_NODE node REQUIRED)
+find_program(WK_NPM npm REQUIRED)
+set(WK_WEB_TESTS "${CMAKE_SOURCE_DIR}/tests/Web")
+add_test(NAME web_node_modules COMMAND ${CMAKE_COMMAND} -DNPM=${WK_NPM} -DDIR=${WK_WEB_TESTS}
+                                       -P "${CMAKE_SOURCE_DIR}/cmake/WebNodeModules.cmake")
+set_tests_properties(web_node_modules PROPERTIES LABELS web FIXTURES_SETUP web_modules TIMEOUT 300)
+foreach(t "reaches the gameplay scene" "touch drag moves the keeper" "bot plays a minute"
+          "progress survives" "without WebGL 2")
+  string(REPLACE " " "_" name "${t}")
+  add_test(NAME "web_${name}" COMMAND ${WK_NODE} --test --test-name-pattern=${t} ${WK_WEB_TESTS}/web.test.mjs)
+  set_tests_properties("web_${name}" PROPERTIES LABELS web FIXTURES_REQUIRED web_modules TIMEOUT 600
+                       ENVIRONMENT "WK_WEB_DIR=${WK_PAGE_DIR};WK_WEB_OUT=${CMAKE_BINARY_DIR}/screenshots")
+endforeach()
+add_test(NAME web_float_text_same_as_desktop
+         COMMAND ${CMAKE_COMMAND} -DNODE=${WK_NODE} -DWEB=$<TARGET_FILE:float_text_check>
+                 -DDESKTOP=${WK_DESKTOP_BUILD}/float_text_check -DOUT=${CMAKE_BINARY_DIR}
+                 -P "${CMAKE_SOURCE_DIR}/cmake/WebSameText.cmake")
+set_tests_properties(web_float_text_same_as_desktop PROPERTIES LABELS web)
