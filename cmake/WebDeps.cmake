@@ -74,6 +74,8 @@ target_compile_definitions(Threads::Threads INTERFACE WK_SINGLE_THREADED=1)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 target_link_options(PkgConfig::EPOXY INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
-# Exceptions carry content and store errors to where they are reported.
-add_compile_options(-fexceptions)
+# Exceptions carry content, record and store errors to where they are caught. emscripten's
+# exceptions are JavaScript ones: a file compiled to catch them routes every call through
+# JavaScript, so only the files that catch are (WK_WEB_CATCHING in CMakeLists.txt); a throw
+# still passes through the others on its way.
 add_link_options(-fexceptions)
