@@ -40,14 +40,19 @@
   // One tab per save, as one process per store on a desktop: a second tab would play on an
   // old copy and overwrite the first one's progress.
   function holdSave(start, refuse) {
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request('wildkeeper-save', { ifAvailable: true }, function (lock) {
-        if (!lock) {
-          refuse();
-          return undefined;
-        }
+    if (navigator.locks && navigator.locks.request && window.AbortController) {
+      // A tab that was just closed holds the save until its last copy to IndexedDB is done:
+      // wait for it a moment, then refuse.
+      var abort = new AbortController();
+      var waiting = setTimeout(function () { abort.abort(); }, 4000);
+      loadingText.textContent = 'Opening the saved game…';
+      navigator.locks.request('wildkeeper-save', { signal: abort.signal }, function () {
+        clearTimeout(waiting);
         start();
         return new Promise(function () {});  // held while the page lives
+      }).catch(function (e) {
+        if (e && e.name === 'AbortError') refuse();
+        else console.warn('wildkeeper: ' + e);
       });
       return;
     }

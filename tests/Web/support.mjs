@@ -61,11 +61,21 @@ export async function openGame(context, url, args) {
   return { page, problems: () => problems.slice() };
 }
 
+// Resolves as `promise` does, or fails naming `what` after `ms`: a page that stops answering
+// fails the test instead of hanging it.
+export function within(ms, what, promise) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 export async function gameState(page) {
-  return page.evaluate(() => {
+  return within(15000, 'the game\'s state', page.evaluate(() => {
     if (!window.Module || !Module.calledRun) return {};
     return JSON.parse(Module.ccall('wk_state', 'string', [], []));
-  });
+  }));
 }
 
 // Polls the game's state until `ok(state)`; the last state, or a failure naming `what`.

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, startServer, chromiumArgs, chromiumPath, openGame, gameState, waitFor, phone } from './support.mjs';
+import { launchBrowser, startServer, chromiumArgs, chromiumPath, openGame, gameState, waitFor, within, phone } from './support.mjs';
 
 const outDir = process.env.WK_WEB_OUT || path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../out/web');
 fs.mkdirSync(outDir, { recursive: true });
@@ -93,9 +93,9 @@ test('the bot plays a minute in the page and earns', async () => {
 
 test('progress survives a tab closed right after a purchase, a reload and a closed browser', async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wk-web-profile-'));
-  const persistent = () => browser.browserType().launchPersistentContext(profile, {
+  const persistent = () => within(60000, 'a browser on the profile', browser.browserType().launchPersistentContext(profile, {
     ...phone, executablePath: chromiumPath(), args: chromiumArgs(), headless: true,
-  });
+  }));
   try {
     let context = await persistent();
     let game = await openGame(context, server.url, '--autoplay --seed 7');
@@ -105,7 +105,7 @@ test('progress survives a tab closed right after a purchase, a reload and a clos
     const unpaid = Object.fromEntries(locks(fresh));
     const paid = (s) => locks(s).filter(([k, v]) => unpaid[k] !== undefined && v !== unpaid[k]);
     const bought = await waitFor(game.page, (s) => paid(s).length > 0, 90000, 'a payment into a lock', 20);
-    await game.page.close();  // at once, inside the flush window
+    await within(20000, 'closing the tab', game.page.close());  // at once, inside the flush window
     game = await openGame(context, server.url);
     const reopened = await waitFor(game.page, (s) => s.scene === 'GamePlay' && s.frames > 5, 30000, 'the game again');
     const kept = paid(reopened).map(([k]) => k);
@@ -113,10 +113,10 @@ test('progress survives a tab closed right after a purchase, a reload and a clos
 
     // A reload, then the whole browser closed and opened again on the same profile.
     const before = reopened.saved;
-    await game.page.reload();
+    await within(30000, 'the reload', game.page.reload());
     const reloaded = await waitFor(game.page, (s) => s.scene === 'GamePlay' && s.frames > 5, 30000, 'the game after a reload');
     for (const key of ['Wood', 'Currency', ...kept]) assert.equal(reloaded.saved[key], before[key], `${key} after a reload`);
-    await context.close();
+    await within(30000, 'closing the browser', context.close());
     context = await persistent();
     game = await openGame(context, server.url);
     const relaunched = await waitFor(game.page, (s) => s.scene === 'GamePlay' && s.frames > 5, 30000, 'the game in a new browser');
