@@ -10,6 +10,9 @@ export const pageDir = process.env.WK_WEB_DIR || path.join(repoRoot, 'build-web'
 
 // A phone: 390x844 CSS pixels at three device pixels each, with touch.
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+// The same phone at one device pixel a CSS pixel, for the long runs: software GL draws a ninth
+// of the pixels, so a machine with two cores keeps up.
+export const phoneLowDpi = { ...phone, deviceScaleFactor: 1 };
 
 export function chromiumPath() {
   // Debian's chromium on the PATH: playwright then downloads no browser of its own.

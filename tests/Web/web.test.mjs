@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, startServer, chromiumArgs, chromiumPath, openGame, gameState, waitFor, within, phone } from './support.mjs';
+import { launchBrowser, startServer, chromiumArgs, chromiumPath, openGame, gameState, waitFor, within, phone, phoneLowDpi } from './support.mjs';
 
 const outDir = process.env.WK_WEB_OUT || path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../out/web');
 fs.mkdirSync(outDir, { recursive: true });
@@ -77,7 +77,7 @@ test('a touch drag moves the keeper and a tap on the gear opens the settings pan
 });
 
 test('the bot plays a minute in the page and earns', async () => {
-  const context = await browser.newContext(phone);
+  const context = await browser.newContext(phoneLowDpi);
   const game = await openGame(context, server.url, '--autoplay --seed 7');
   const state = await waitFor(game.page, (s) => s.scene === 'GamePlay' && s.time >= 60, 120000, 'a minute of play');
   assert.ok(state.cash > 0 || state.wood > 0, `cash ${state.cash}, wood ${state.wood}`);
@@ -94,10 +94,11 @@ test('the bot plays a minute in the page and earns', async () => {
 test('progress survives a tab closed right after a purchase, a reload and a closed browser', async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wk-web-profile-'));
   const persistent = () => within(60000, 'a browser on the profile', browser.browserType().launchPersistentContext(profile, {
-    ...phone, executablePath: chromiumPath(), args: chromiumArgs(), headless: true,
+    ...phoneLowDpi, executablePath: chromiumPath(), args: chromiumArgs(), headless: true,
   }));
+  let context;
   try {
-    let context = await persistent();
+    context = await persistent();
     let game = await openGame(context, server.url, '--autoplay --seed 7');
     // The first purchase: the bot pays wood into the tutorial's first lock.
     const locks = (s) => Object.entries(s.saved || {}).filter(([k]) => k.startsWith('Locked_Status'));
@@ -122,8 +123,9 @@ test('progress survives a tab closed right after a purchase, a reload and a clos
     const relaunched = await waitFor(game.page, (s) => s.scene === 'GamePlay' && s.frames > 5, 30000, 'the game in a new browser');
     for (const key of ['Wood', 'Currency', ...kept]) assert.equal(relaunched.saved[key], before[key], `${key} in a new browser`);
     assert.deepEqual(game.problems(), []);
-    await context.close();
   } finally {
+    // Closed also after a failure: a browser left open keeps the test process alive.
+    if (context) await within(30000, 'closing the browser', context.close()).catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });
   }
 });
