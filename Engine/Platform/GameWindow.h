@@ -54,7 +54,7 @@ class GameWindow {
   void Present();
   // Sleeps until the next frame is due, 1/targetFps after the previous one was due (no wait for
   // targetFps <= 0, which also starts the frame clock over), and returns the real seconds since
-  // the previous call.
+  // the previous call. In a browser it never sleeps: the page's animation frames pace the game.
   double WaitForNextFrame(int targetFps);
   // When the frame after one due at `due` is due, in performance-counter ticks, seen at `now`.
   // Frames keep to a fixed grid, so a sleep that wakes a little late does not push every later
