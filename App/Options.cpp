@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "Engine/Core/FloatText.h"
+
 namespace {
 
 std::string Quoted(const std::string& s) {
@@ -26,7 +28,7 @@ bool ParseNumber(const std::string& name, const std::string& text, double* out, 
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;
   double v = 0;
-  const auto [ptr, ec] = std::from_chars(begin, end, v);
+  const auto [ptr, ec] = FloatText::FromChars(begin, end, v);
   if (text.empty() || ec == std::errc::invalid_argument || ptr != end) {
     *error = name + ": " + Quoted(text) + " is not a number";
     return false;
@@ -66,8 +68,8 @@ bool ParseSize(const std::string& text, int* width, int* height, std::string* er
 std::string Figure(double v) {
   char buf[64];
   const bool whole = std::fabs(v) < 1e15 && v == std::floor(v);
-  const auto res = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
-                         : std::to_chars(buf, buf + sizeof buf, v);
+  const auto res = whole ? FloatText::ToCharsFixed(buf, buf + sizeof buf, v)
+                         : FloatText::ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
 

@@ -18,6 +18,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/FileWrite.h"
+#include "Engine/Core/FloatText.h"
 #include "Engine/Core/World.h"
 #include "Engine/Navigation/NavMesh_Agent.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -105,13 +106,13 @@ bool ReplayUnescape(const std::string& s, std::string* out) {
 }
 
 void ReplayAppendFloat(std::string* out, float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  char buf[FloatText::kMaxChars];
+  const auto r = FloatText::ToChars(buf, buf + sizeof buf, v);
   out->append(buf, r.ptr);
 }
 void ReplayAppendDouble(std::string* out, double v) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  char buf[FloatText::kMaxChars];
+  const auto r = FloatText::ToChars(buf, buf + sizeof buf, v);
   out->append(buf, r.ptr);
 }
 void ReplayAppendHex(std::string* out, uint64_t v) {
@@ -163,7 +164,7 @@ bool ReplayParseWhole(const std::string& s, T* out) {
 template <class T>
 bool ReplayParseReal(const std::string& s, T* out) {
   if (s.empty()) return false;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), *out);
+  const auto r = FloatText::FromChars(s.data(), s.data() + s.size(), *out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*out);
 }
 

@@ -2,6 +2,7 @@
 #include "App/Runner.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "App/Options.h"
@@ -38,8 +39,9 @@ int RunWildkeeper(int argc, char** argv) {
     std::fprintf(stderr, "wildkeeper: %s\n", error.c_str());
     return 2;
   }
-  Session session(options);
-  const int rc = session.Start();
+  // On the heap: in a browser the session outlives this call's stack (the page runs its frames).
+  auto session = std::make_unique<Session>(options);
+  const int rc = session->Start();
   if (rc != 0) return rc;
-  return session.Run();
+  return session->Run();
 }

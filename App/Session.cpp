@@ -57,15 +57,6 @@ class SaveNotice : public GuiDrawer {
 };
 
 namespace {
-// A window needs a display server, unless SDL was told to draw offscreen.
-bool HasDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && std::string(driver) == "offscreen") return false;
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
-
 // The screenshot of a run without a display that asked for none: a new file each run in out/,
 // so that one run never overwrites the picture of another.
 std::string FreshScreenshotPath(bool navDebug) {
@@ -239,7 +230,7 @@ int Session::Start() {
     scenesVisited_ += name;
     Log::Info("[t=%.1fs] scene %s loaded (%zu objects)", w.time().time, name.c_str(), w.objects().size());
   });
-  if (!options_.headless && !HasDisplay()) {
+  if (!options_.headless && !GameWindow::DisplayAvailable()) {
     // No display to open a window on: play a minute headless with the bot and leave a
     // screenshot and the summary, so a first run still shows what the game does. A run that
     // asked for a screenshot ends with it; the bot plays only where there is a game to play.
@@ -322,6 +313,7 @@ bool Session::StepFrame(float dt) {
     }
   }
   if (log_) log_->AfterFrame();
+  store_->CheckpointIfDue();  // only where the store has no thread of its own
   return true;
 }
 
@@ -478,7 +470,7 @@ int Session::Run() {
   int rc = 0;
   if (replay_) {
     rc = RunReplay();
-  } else if (!options_.headless && HasDisplay()) {
+  } else if (!options_.headless && GameWindow::DisplayAvailable()) {
     world_->Service<AudioSystem>().OpenMixer();
     // With the display gone nothing else can be torn down safely: close the store (merging its
     // log) and let the process end.

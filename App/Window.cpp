@@ -2,7 +2,6 @@
 #include "App/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,16 +15,19 @@
 #include "Engine/Core/World.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Platform/GameWindow.h"
+#include "Engine/Reflect/Json.h"
+#include "Engine/Render/Gl.h"
 #include "Engine/Render/RenderTarget.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/UI/PauseOverlay.h"
+#include "GameData/GameData.h"
 #include "Tags.h"
 
 namespace {
 
 // Frames drawn while paused: enough to redraw a covered window, cheap on a battery.
 constexpr int kPausedFrameRate = 10;
-constexpr Uint32 kHiddenSleepMs = 100;
 // A long hitch (a debugger stop, a drag of the window) must not fling the game forward.
 constexpr float kMaxFrameTime = 0.1f;
 
@@ -100,32 +102,70 @@ class WindowFrameLog {
   double nextKeeperSample_ = 0;
 };
 
+// The keeper's ground position, the balances, whether the settings panel is open, the frame
+// count and what the store file holds, as JSON, for the page.
+std::string WindowStateReport(World& world) {
+  Json j;
+  j["time"] = world.time().time;
+  j["frames"] = world.time().frameCount;
+  j["scene"] = world.sceneName();
+  j["settings_open"] = false;
+  for (GameObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->tag() == Tags::Player && !j.contains("keeper")) {
+      const Vec3 p = o->transform()->position();
+      j["keeper"] = {p.x, p.z};
+    }
+    if (o->name() == "Settings_Window") j["settings_open"] = true;
+  }
+  j["cash"] = GameData::Get_Currency();
+  j["wood"] = GameData::Get_Wood();
+  j["stone"] = GameData::Get_Stone();
+  j["fibre"] = GameData::Get_Fiber();
+  j["level"] = GameData::Get_Level();
+  j["tutorial"] = GameData::Get_Tutorial();
+  if (const SettingsStore* store = SettingsStore::Current()) {
+    j["commits"] = store->commitCount();
+    Json saved = Json::object();
+    for (auto& [key, value] : store->SavedEntries()) saved[key] = value;
+    j["saved"] = saved;
+  }
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace
 
-int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)> stepFrame) {
+namespace {
+// Everything a window run keeps between frames. It is on the heap, not RunWindow's stack: in a
+// browser RunFrames never returns, the page calls the frame, and the stack is reused.
+struct WindowRun {
+  WindowRun(World& w, const AppOptions& o, std::function<bool(float dt)> step)
+      : world(w), opts(o), stepFrame(std::move(step)), renderer(w.Service<Renderer>()) {}
+  World& world;
+  const AppOptions& opts;
+  std::function<bool(float dt)> stepFrame;
+  Renderer& renderer;
   GameWindow window;
-  if (!window.Open("Wildkeeper", opts.width, opts.height, false)) return 1;
-  Renderer& renderer = world.Service<Renderer>();
   PauseOverlay pauseSign;
   WindowFrameLog frameLog;
-  bool shotTaken = opts.screenshotPath.empty();
+  bool shotTaken = false;
   int status = 0;
   float dt = 1.0f / 60.0f;
-  window.WaitForNextFrame(0);  // the frame clock starts now, not at Open
-  for (;;) {
-    if (StopSignal()) break;  // SIGINT or SIGTERM: the window closes as if the player had closed it
+
+  bool Frame() {
+    if (StopSignal()) return false;  // SIGINT or SIGTERM: the window closes as if the player had closed it
     Input::BeginFrame();
-    if (!window.PumpEvents()) break;
+    if (!window.PumpEvents()) return false;
     if (!window.visible()) {
-      SDL_Delay(kHiddenSleepMs);
+      GameWindow::IdleWhileHidden();
       window.WaitForNextFrame(0);  // the time away is not game time
-      continue;
+      return true;
     }
     const int w = window.drawableWidth(), h = window.drawableHeight();
     renderer.SetScreenSize(w, h);
     if (!window.paused() && stepFrame && !stepFrame(dt)) {
       status = 2;  // a content error ends the run; the world is left half-built, so nothing is drawn
-      break;
+      return false;
     }
     pauseSign.shown = window.paused();
     renderer.Render(world, w, h);
@@ -135,15 +175,28 @@ int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)
     }
     window.Present();
     if (opts.seconds >= 0 && world.time().time + 1e-6 >= opts.seconds)
-      break;  // --seconds ends a window run too
+      return false;  // --seconds ends a window run too
     const int target = world.time().targetFrameRate;
     const int fps = window.paused() ? kPausedFrameRate : (target > 0 ? target : 60);
     const double interval = window.WaitForNextFrame(fps);
     frameLog.Frame(world, interval);
     dt = std::min(static_cast<float>(interval), kMaxFrameTime);
+    return true;
   }
-  window.Close();
-  return status;
+};
+}  // namespace
+
+int RunWindow(World& world, const AppOptions& opts, std::function<bool(float dt)> stepFrame) {
+  auto run = std::make_unique<WindowRun>(world, opts, std::move(stepFrame));
+  if (!run->window.Open("Wildkeeper", opts.width, opts.height, false)) return 1;
+  run->shotTaken = opts.screenshotPath.empty();
+  run->window.WaitForNextFrame(0);  // the frame clock starts now, not at Open
+  GameWindow::SetStateReport([w = &world] { return WindowStateReport(*w); });
+  WindowRun* r = run.get();
+  GameWindow::RunFrames([r] { return r->Frame(); });
+  GameWindow::SetStateReport(nullptr);
+  run->window.Close();
+  return run->status;
 }
 
 bool RenderToPng(World& world, int width, int height, const std::string& path) {

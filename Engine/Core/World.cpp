@@ -2,6 +2,7 @@
 #include "Engine/Core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Registry.h"
@@ -267,9 +268,9 @@ void World::FlushDestroyed() {
   destroyedUnflushed_ = 0;
   for (auto& c : startQueue_)
     if (c && c->destroyed_) c = nullptr;
-  objectList_.erase(std::remove_if(objectList_.begin(), objectList_.end(),
-                                   [](GameObject* o) { return o->destroyed_; }),
-                    objectList_.end());
+  objectList_.erase(
+      std::remove_if(objectList_.begin(), objectList_.end(), [](GameObject* o) { return o->destroyed_; }),
+      objectList_.end());
   // Detach transforms between freed objects before freeing, so no child points at a dead parent.
   for (auto& owned : objects_)
     if (owned && owned->destroyed_) {
@@ -467,10 +468,32 @@ void World::RegisterService(std::type_index type, std::unique_ptr<EngineSystem> 
 // --- Random --------------------------------------------------------------------------------
 
 namespace Random {
+uint32_t Below(std::mt19937& rng, uint32_t range) {
+  // Lemire's nearly divisionless draw, the one GCC's std::uniform_int_distribution makes from
+  // a 32-bit generator, so desktop runs keep their numbers; written out because other
+  // standard libraries draw differently, and a recording must play the same on every build.
+  uint64_t product = static_cast<uint64_t>(rng()) * range;
+  auto low = static_cast<uint32_t>(product);
+  if (low < range) {
+    const uint32_t threshold = (0u - range) % range;
+    while (low < threshold) {
+      product = static_cast<uint64_t>(rng()) * range;
+      low = static_cast<uint32_t>(product);
+    }
+  }
+  return static_cast<uint32_t>(product >> 32);
+}
+
+float Unit(std::mt19937& rng) {
+  // As GCC's std::uniform_real_distribution<float>(0, 1) draws it from a 32-bit generator.
+  const float r = static_cast<float>(static_cast<uint32_t>(rng())) / 4294967296.0f;
+  return r >= 1.0f ? std::nextafter(1.0f, 0.0f) : r;
+}
+
 int Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-  return d(World::Current()->rng());
+  const auto range = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(static_cast<int64_t>(minInclusive) + Below(World::Current()->rng(), range));
 }
 float Range(float minInclusive, float maxInclusive) {
   if (maxInclusive <= minInclusive) return minInclusive;
@@ -478,7 +501,9 @@ float Range(float minInclusive, float maxInclusive) {
   const uint32_t r = World::Current()->rng()() >> 8;
   return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(r) / 16777215.0f);
 }
-float value() { return Range(0.0f, 1.0f); }
+float value() {
+  return Range(0.0f, 1.0f);
+}
 Vec3 insideUnitSphere() {
   for (;;) {
     Vec3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));

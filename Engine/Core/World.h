@@ -39,8 +39,8 @@ struct TimeState {
   float deltaTime = 1.0f / 60.0f;          // scaled frame time
   float unscaledDeltaTime = 1.0f / 60.0f;  // frame time before the time scale
   float timeScale = 1.0f;
-  double time = 0.0;          // game time since start
-  double realtime = 0.0;      // unscaled time since start
+  double time = 0.0;      // game time since start
+  double realtime = 0.0;  // unscaled time since start
   double timeSinceLevelLoad = 0.0;
   float fixedDeltaTime = 0.02f;
   int targetFrameRate = -1;
@@ -97,8 +97,10 @@ class World {
   void Seed(uint32_t seed) { rng_.seed(seed); }
 
   // --- Services -----------------------------------------------------------------------
-  template <class S> S& Service();
-  template <class S> S* FindService() const;
+  template <class S>
+  S& Service();
+  template <class S>
+  S* FindService() const;
 
   // --- Delayed calls ------------------------------------------------------------------
   void Invoke(Component* c, const char* operation, float delay);
@@ -179,20 +181,44 @@ S* World::FindService() const {
 
 // Game-facing clock of the current World.
 namespace Time {
-inline float deltaTime() { return World::Current()->time().deltaTime; }
-inline float unscaledDeltaTime() { return World::Current()->time().unscaledDeltaTime; }
-inline float timeScale() { return World::Current()->time().timeScale; }
-inline void SetTimeScale(float s) { World::Current()->time().timeScale = s; }
-inline float time() { return static_cast<float>(World::Current()->time().time); }
-inline float realtimeSinceStartup() { return static_cast<float>(World::Current()->time().realtime); }
-inline float fixedDeltaTime() { return World::Current()->time().fixedDeltaTime; }
-inline int frameCount() { return static_cast<int>(World::Current()->time().frameCount); }
-inline void SetTargetFrameRate(int fps) { World::Current()->time().targetFrameRate = fps; }
-inline int targetFrameRate() { return World::Current()->time().targetFrameRate; }
+inline float deltaTime() {
+  return World::Current()->time().deltaTime;
+}
+inline float unscaledDeltaTime() {
+  return World::Current()->time().unscaledDeltaTime;
+}
+inline float timeScale() {
+  return World::Current()->time().timeScale;
+}
+inline void SetTimeScale(float s) {
+  World::Current()->time().timeScale = s;
+}
+inline float time() {
+  return static_cast<float>(World::Current()->time().time);
+}
+inline float realtimeSinceStartup() {
+  return static_cast<float>(World::Current()->time().realtime);
+}
+inline float fixedDeltaTime() {
+  return World::Current()->time().fixedDeltaTime;
+}
+inline int frameCount() {
+  return static_cast<int>(World::Current()->time().frameCount);
+}
+inline void SetTargetFrameRate(int fps) {
+  World::Current()->time().targetFrameRate = fps;
+}
+inline int targetFrameRate() {
+  return World::Current()->time().targetFrameRate;
+}
 }  // namespace Time
 
 // The one engine-wide generator. Integer ranges exclude the upper bound, real ranges include it.
 namespace Random {
+// A whole number in [0, range) from `rng` (range > 0), the same on every standard library.
+uint32_t Below(std::mt19937& rng, uint32_t range);
+// A real number in [0, 1) from `rng`, the same on every standard library.
+float Unit(std::mt19937& rng);
 int Range(int minInclusive, int maxExclusive);
 float Range(float minInclusive, float maxInclusive);
 float value();  // in [0, 1]

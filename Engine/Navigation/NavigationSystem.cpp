@@ -32,25 +32,35 @@ constexpr int kAvoidanceQuality = 1;  // of the four levels set up in MakeCrowd
 constexpr float kMaxCrowdStep = 1.0f / 30.0f;
 constexpr int kMaxCrowdSubsteps = 4;
 
-const float* P(const Vec3& v) { return &v.x; }
-Vec3 V(const float* p) { return Vec3(p[0], p[1], p[2]); }
+const float* P(const Vec3& v) {
+  return &v.x;
+}
+Vec3 V(const float* p) {
+  return Vec3(p[0], p[1], p[2]);
+}
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(const Vec3& a, const Vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Detour's random queries take a plain function; draw from the engine's generator.
 float RandomUnit() {
   World* w = World::Current();
   static std::mt19937 fallback(7u);
-  std::uniform_real_distribution<float> d(0.0f, 1.0f);
-  const float r = w ? d(w->rng()) : d(fallback);
-  return std::min(r, 0.99999994f);
+  return std::min(Random::Unit(w ? w->rng() : fallback), 0.99999994f);
 }
 
 }  // namespace
 
-void NavigationSystem::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-void NavigationSystem::MeshDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-void NavigationSystem::MeshDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+void NavigationSystem::MeshDeleter::operator()(dtNavMesh* m) const {
+  dtFreeNavMesh(m);
+}
+void NavigationSystem::MeshDeleter::operator()(dtNavMeshQuery* q) const {
+  dtFreeNavMeshQuery(q);
+}
+void NavigationSystem::MeshDeleter::operator()(dtCrowd* c) const {
+  dtFreeCrowd(c);
+}
 
 NavigationSystem::NavigationSystem() : world_(World::Current()), filter_(std::make_unique<dtQueryFilter>()) {
   filter_->setIncludeFlags(0xffff);
@@ -69,7 +79,9 @@ NavigationSystem::~NavigationSystem() {
   mesh_.reset();
 }
 
-const dtQueryFilter& NavigationSystem::filter() const { return *filter_; }
+const dtQueryFilter& NavigationSystem::filter() const {
+  return *filter_;
+}
 
 float NavigationSystem::crowdMaxRadius() const {
   if (!settings_) return 2.0f;
@@ -313,8 +325,9 @@ void NavigationSystem::RefreshDebugTriangles() {
       for (int j = 0; j < pd.triCount; ++j) {
         const unsigned char* t = &tile->detailTris[(pd.triBase + j) * 4];
         for (int k = 0; k < 3; ++k) {
-          const float* v = t[k] < poly.vertCount ? &tile->verts[poly.verts[t[k]] * 3]
-                                                 : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
+          const float* v = t[k] < poly.vertCount
+                               ? &tile->verts[poly.verts[t[k]] * 3]
+                               : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
           debugTriangles_.push_back(V(v));
         }
       }
@@ -409,7 +422,8 @@ void NavigationSystem::ApplyParams(NavMesh_Agent* a, bool force) {
   if (speed > 0 && a->autoBraking && a->hasDestination_) {
     // Brake so that full deceleration ends at the stopping distance.
     const float d = CornerDistance(a);
-    if (d < kInfinity) speed = std::min(speed, std::sqrt(2.0f * accel * std::max(d - a->stoppingDistance, 0.0f)) + 0.05f);
+    if (d < kInfinity)
+      speed = std::min(speed, std::sqrt(2.0f * accel * std::max(d - a->stoppingDistance, 0.0f)) + 0.05f);
   }
   const uint8_t flags = static_cast<uint8_t>((a->separation ? 1 : 0) | (a->isObstacle ? 2 : 0));
   if (!force && speed == a->appliedSpeed_ && accel == a->appliedAccel_ && radius == a->appliedRadius_ &&
@@ -469,8 +483,8 @@ int NavigationSystem::AgentPath(const NavMesh_Agent* a, Vec3* out, int max) cons
   if (!a->hasDestination_ || c.getPathCount() == 0) return 1;
   int n = 0;
   unsigned char flags[kMaxPathPolys];
-  query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), scratchPoints_.data(), flags,
-                           nullptr, &n, kMaxPathPolys);
+  query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), scratchPoints_.data(),
+                           flags, nullptr, &n, kMaxPathPolys);
   int count = 1;
   for (int i = 1; i < n && count < max; ++i) out[count++] = V(&scratchPoints_[static_cast<size_t>(i) * 3]);
   return count;
@@ -563,7 +577,8 @@ void NavigationSystem::AfterUpdate(float dt) {
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMesh_Agent* a = agents_[i];
     if (a->crowdIndex_ < 0) continue;
-    if (a->hasDestination_ && !a->arrived_ && a->stoppingDistance > 0 && CornerDistance(a) <= a->stoppingDistance) {
+    if (a->hasDestination_ && !a->arrived_ && a->stoppingDistance > 0 &&
+        CornerDistance(a) <= a->stoppingDistance) {
       a->arrived_ = true;
       HaltAgent(a);
     }
@@ -654,8 +669,8 @@ bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit
   float normal[3] = {0, 0, 0};
   int visited = 0;
   auto* polys = reinterpret_cast<dtPolyRef*>(scratchPolys_.data());
-  if (dtStatusFailed(query_->raycast(static_cast<dtPolyRef>(ref), P(start), P(to), filter_.get(), &t, normal, polys,
-                                     &visited, kMaxPathPolys)))
+  if (dtStatusFailed(query_->raycast(static_cast<dtPolyRef>(ref), P(start), P(to), filter_.get(), &t, normal,
+                                     polys, &visited, kMaxPathPolys)))
     return false;
   if (t >= 1.0f) {  // FLT_MAX when no edge was met
     hit.distance = FlatDistance(start, to);
@@ -665,7 +680,8 @@ bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit
   // Put the stop point on the surface of the last polygon crossed.
   if (visited > 0) {
     float onPoly[3];
-    if (dtStatusSucceed(query_->closestPointOnPoly(polys[visited - 1], P(at), onPoly, nullptr))) at = V(onPoly);
+    if (dtStatusSucceed(query_->closestPointOnPoly(polys[visited - 1], P(at), onPoly, nullptr)))
+      at = V(onPoly);
   }
   hit.position = at;
   hit.normal = V(normal);
@@ -699,7 +715,8 @@ bool NavigationSystem::RandomPointInRadius(const Vec3& centre, float radius, Vec
   return true;
 }
 
-int NavigationSystem::FindPath(const Vec3& from, const Vec3& to, Vec3* corners, int max, NavMeshPathStatus* status) {
+int NavigationSystem::FindPath(const Vec3& from, const Vec3& to, Vec3* corners, int max,
+                               NavMeshPathStatus* status) {
   if (status) *status = NavMeshPathStatus::Invalid;
   if (!EnsureMesh() || max <= 0) return 0;
   const float r = destinationSearch();

@@ -1,69 +1,43 @@
 // GameWindow: SDL set-up, event translation and pacing.
 #include "Engine/Platform/GameWindow.h"
 
-#include <chrono>
-#include <thread>
-
-#include <X11/Xlib.h>
-#include <unistd.h>
-
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-
-#include <cstdio>
-#include <cstring>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Platform/PlatformHooks.h"
 
 GameWindow* GameWindow::current_ = nullptr;
 
+void GameWindow::SetConnectionLostHook(std::function<void()> hook) {
+  PlatformHooks::SetConnectionLostHook(std::move(hook));
+}
+
+bool GameWindow::DisplayAvailable() {
+  return PlatformHooks::DisplayAvailable();
+}
+
+void GameWindow::RunFrames(std::function<bool()> frame) {
+  PlatformHooks::RunFrames(std::move(frame));
+}
+
+void GameWindow::IdleWhileHidden() {
+  PlatformHooks::IdleWhileHidden();
+}
+
 namespace {
-// The X side of a window that the server or another client can destroy under us. Xlib's own
-// handlers exit with code 1 on the first error about it, or when the connection goes.
-unsigned long gameWindow_xWindow = 0;
-bool gameWindow_destroyed = false;
-XErrorHandler gameWindow_prevXError = nullptr;
-std::function<void()>& GameWindow_LostHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-int GameWindow_OnXError(Display* display, XErrorEvent* e) {
-  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && gameWindow_xWindow &&
-      e->resourceid == gameWindow_xWindow) {
-    gameWindow_destroyed = true;  // the pump ends the run
-    return 0;
-  }
-  return gameWindow_prevXError ? gameWindow_prevXError(display, e) : 0;
-}
-
-int GameWindow_OnXConnectionLost(Display*) {
-  Log::Info("GameWindow: the display connection was lost; closing");
-  if (GameWindow_LostHook()) GameWindow_LostHook()();
-  std::fflush(nullptr);
-  _exit(0);
-}
-
-void GameWindow_WatchX11(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  gameWindow_xWindow = info.info.x11.window;
-  gameWindow_destroyed = false;
-  static bool installed = false;
-  if (!installed) {
-    installed = true;
-    gameWindow_prevXError = XSetErrorHandler(GameWindow_OnXError);
-    XSetIOErrorHandler(GameWindow_OnXConnectionLost);
-  }
+std::function<std::string()>& StateReportFunction() {
+  static std::function<std::string()> report;
+  return report;
 }
 }  // namespace
 
-void GameWindow::SetConnectionLostHook(std::function<void()> hook) {
-  GameWindow_LostHook() = std::move(hook);
+void GameWindow::SetStateReport(std::function<std::string()> report) {
+  StateReportFunction() = std::move(report);
+}
+
+std::string GameWindow::StateReport() {
+  return StateReportFunction() ? StateReportFunction()() : std::string("{}");
 }
 
 GameWindow::~GameWindow() {
@@ -75,7 +49,7 @@ bool GameWindow::Open(const char* title, int width, int height, bool offscreen) 
   offscreen_ = offscreen;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // Screenshots and tests must work without a display server.
-    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (offscreen && !PlatformHooks::UseOffscreenDriver()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       Log::Error("GameWindow: SDL video does not start: %s", SDL_GetError());
       return false;
@@ -107,7 +81,7 @@ bool GameWindow::Open(const char* title, int width, int height, bool offscreen) 
   paused_ = false;
   visible_ = true;
   quit_ = false;
-  if (!offscreen) GameWindow_WatchX11(window_);
+  if (!offscreen) PlatformHooks::WatchWindow(window_);
   RefreshSize();
   lastFrame_ = SDL_GetPerformanceCounter();
   return true;
@@ -136,7 +110,7 @@ void GameWindow::RefreshSize() {
 bool GameWindow::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  if (gameWindow_destroyed && !quit_) {
+  if (PlatformHooks::WindowDestroyed() && !quit_) {
     Log::Info("GameWindow: the window was destroyed from outside; closing");
     quit_ = true;
   }
@@ -240,10 +214,8 @@ double GameWindow::WaitForNextFrame(int targetFps) {
     for (;;) {
       const uint64_t at = SDL_GetPerformanceCounter();
       if (at >= frameDue_) break;
-      // A nanosecond sleep wakes within a few tens of microseconds here, so the whole wait
-      // sleeps; spinning the tail of every frame would keep a core busy while the game idles.
       const double left = static_cast<double>(frameDue_ - at) / static_cast<double>(freq);
-      std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(left * 1e9)));
+      if (!PlatformHooks::SleepBetweenFrames(left)) break;
     }
   } else {
     frameDue_ = 0;

@@ -2,16 +2,18 @@
 //
 //   GameWindow window;
 //   window.Open("Wildkeeper", 540, 960, /*offscreen=*/false);
-//   while (window.PumpEvents()) { ...step unless window.paused()...; render; window.Present();
-//                                 window.WaitForNextFrame(60); }
+//   GameWindow::RunFrames([&] { if (!window.PumpEvents()) return false;
+//                               ...step unless window.paused()...; render; window.Present();
+//                               window.WaitForNextFrame(60); return true; });
 //
-// Offscreen windows use SDL's offscreen driver (EGL, no display server) and are never shown;
+// Offscreen windows use SDL's offscreen driver (EGL, no display server; desktop only) and are never shown;
 // draw them into a RenderTarget. The pump forwards mouse, touch and keys to Input with pixel
 // positions whose origin is the bottom-left, y up.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -36,11 +38,23 @@ class GameWindow {
   // Runs when the connection to the X server is lost, just before the process exits with 0:
   // nothing can be drawn any more, so it only puts away what must not be lost.
   static void SetConnectionLostHook(std::function<void()> hook);
+  // Whether a window can be shown: a display server on the desktop, always in a browser.
+  static bool DisplayAvailable();
+  // Calls `frame` once per frame until it returns false. On the desktop this returns when the
+  // loop ends; in a browser it hands control back to the page at once and never returns
+  // (the caller's locals stay alive), `frame` then runs on each animation frame.
+  static void RunFrames(std::function<bool()> frame);
+  // Called in place of a frame while the window is hidden or minimised.
+  static void IdleWhileHidden();
+  // What the game tells about itself when the page asks (the browser build's tests read the
+  // keeper's position and balances this way): a JSON object, made only when asked.
+  static void SetStateReport(std::function<std::string()> report);
+  static std::string StateReport();
   // Shows the frame drawn into the default framebuffer.
   void Present();
   // Sleeps until the next frame is due, 1/targetFps after the previous one was due (no wait for
   // targetFps <= 0, which also starts the frame clock over), and returns the real seconds since
-  // the previous call.
+  // the previous call. In a browser it never sleeps: the page's animation frames pace the game.
   double WaitForNextFrame(int targetFps);
   // When the frame after one due at `due` is due, in performance-counter ticks, seen at `now`.
   // Frames keep to a fixed grid, so a sleep that wakes a little late does not push every later

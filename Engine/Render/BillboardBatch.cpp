@@ -2,7 +2,7 @@
 #include "Engine/Render/BillboardBatch.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
 
 #include <cstddef>
 
@@ -14,8 +14,8 @@ BillboardBatch::~BillboardBatch() {
   }
 }
 
-void BillboardBatch::AddQuad(const Vec3& bl, const Vec3& br, const Vec3& tr, const Vec3& tl, const Vec2& uvMin,
-                             const Vec2& uvMax, const Vec4& color) {
+void BillboardBatch::AddQuad(const Vec3& bl, const Vec3& br, const Vec3& tr, const Vec3& tl,
+                             const Vec2& uvMin, const Vec2& uvMax, const Vec4& color) {
   const Vertex a{bl, uvMin, color}, b{br, {uvMax.x, uvMin.y}, color};
   const Vertex c{tr, uvMax, color}, d{tl, {uvMin.x, uvMax.y}, color};
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
@@ -36,7 +36,8 @@ int BillboardBatch::Draw() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);

@@ -2,7 +2,7 @@
 // errors with the name of whoever asked. Needs a current GL context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
 
 // The program, or 0 (after an error line naming `owner`) when a stage does not compile or the
 // program does not link.

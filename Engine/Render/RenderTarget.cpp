@@ -2,7 +2,7 @@
 #include "Engine/Render/RenderTarget.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "Engine/Render/GlProgram.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
 
 #include <algorithm>
 #include <chrono>

@@ -83,8 +83,16 @@ struct JsonLinesFileSink::State {
   bool failureReported = false;      // sending thread only
 };
 
+// Appends a batch of events to the file, opening it on first use; notes failures for the
+// sending thread. Runs on the writer thread, or on the sending thread where there are none.
+void JsonLinesFileSink_WriteBatch(JsonLinesFileSink::State* s, const std::string& filePath,
+                                  const std::vector<AnalyticsEvent>& batch);
+
 JsonLinesFileSink::JsonLinesFileSink(std::string path)
     : path_(std::move(path)), state_(std::make_unique<State>()) {
+#if WK_SINGLE_THREADED
+  return;  // Write appends at once: a line to a file in memory costs the frame microseconds
+#endif
   State* s = state_.get();
   const std::string filePath = path_;
   s->thread = std::thread([s, filePath] {
@@ -97,38 +105,8 @@ JsonLinesFileSink::JsonLinesFileSink(std::string path)
       s->queue.clear();
       s->writing = true;
       lock.unlock();
-
-      if (!s->file && !s->openFailed) {
-        // Through OpenOutput: a pipe that nobody reads is a failure to report, not a writer
-        // thread that waits for ever (and a game that cannot end because of it).
-        const int fd = OpenOutput(filePath, true);
-        s->file = fd < 0 ? nullptr : fdopen(fd, "a");
-        if (!s->file && fd >= 0) close(fd);
-        if (!s->file) {
-          s->openFailed = true;
-          std::lock_guard<std::mutex> g(s->mutex);
-          s->failureText = "analytics: cannot open " + filePath + "; events are not recorded";
-          s->failure = true;
-        }
-      }
-      long lost = 0;
-      if (s->file) {
-        for (const AnalyticsEvent& e : batch) {
-          const std::string line = Analytics::ToJsonLine(e) + "\n";
-          if (std::fwrite(line.data(), 1, line.size(), s->file) != line.size()) ++lost;
-        }
-        if (std::fflush(s->file) != 0 && lost == 0) lost = static_cast<long>(batch.size());
-        if (lost > 0) {
-          std::lock_guard<std::mutex> g(s->mutex);
-          s->failureText = "analytics: writing " + filePath + " failed; some events are not recorded";
-          s->failure = true;
-        }
-      } else {
-        lost = static_cast<long>(batch.size());
-      }
-      s->dropped += lost;
+      JsonLinesFileSink_WriteBatch(s, filePath, batch);
       batch.clear();
-
       lock.lock();
       s->writing = false;
       if (s->queue.empty()) s->idle.notify_all();
@@ -139,7 +117,44 @@ JsonLinesFileSink::JsonLinesFileSink(std::string path)
   });
 }
 
+void JsonLinesFileSink_WriteBatch(JsonLinesFileSink::State* s, const std::string& filePath,
+                                  const std::vector<AnalyticsEvent>& batch) {
+  if (!s->file && !s->openFailed) {
+    // Through OpenOutput: a pipe that nobody reads is a failure to report, not a writer
+    // thread that waits for ever (and a game that cannot end because of it).
+    const int fd = OpenOutput(filePath, true);
+    s->file = fd < 0 ? nullptr : fdopen(fd, "a");
+    if (!s->file && fd >= 0) close(fd);
+    if (!s->file) {
+      s->openFailed = true;
+      std::lock_guard<std::mutex> g(s->mutex);
+      s->failureText = "analytics: cannot open " + filePath + "; events are not recorded";
+      s->failure = true;
+    }
+  }
+  long lost = 0;
+  if (s->file) {
+    for (const AnalyticsEvent& e : batch) {
+      const std::string line = Analytics::ToJsonLine(e) + "\n";
+      if (std::fwrite(line.data(), 1, line.size(), s->file) != line.size()) ++lost;
+    }
+    if (std::fflush(s->file) != 0 && lost == 0) lost = static_cast<long>(batch.size());
+    if (lost > 0) {
+      std::lock_guard<std::mutex> g(s->mutex);
+      s->failureText = "analytics: writing " + filePath + " failed; some events are not recorded";
+      s->failure = true;
+    }
+  } else {
+    lost = static_cast<long>(batch.size());
+  }
+  s->dropped += lost;
+}
+
 JsonLinesFileSink::~JsonLinesFileSink() {
+  if (!state_->thread.joinable()) {  // the single-threaded form
+    if (state_->file) std::fclose(state_->file);
+    return;
+  }
   {
     std::lock_guard<std::mutex> g(state_->mutex);
     state_->stop = true;
@@ -164,6 +179,11 @@ void JsonLinesFileSink::ReportFailure() {
 void JsonLinesFileSink::Write(const AnalyticsEvent& e) {
   State* s = state_.get();
   ReportFailure();
+#if WK_SINGLE_THREADED
+  JsonLinesFileSink_WriteBatch(s, path_, {e});
+  ReportFailure();
+  return;
+#endif
   {
     std::lock_guard<std::mutex> g(s->mutex);
     s->queue.push_back(e);
@@ -173,6 +193,10 @@ void JsonLinesFileSink::Write(const AnalyticsEvent& e) {
 
 void JsonLinesFileSink::Flush() {
   State* s = state_.get();
+  if (!s->thread.joinable()) {  // the single-threaded form wrote everything already
+    ReportFailure();
+    return;
+  }
   std::unique_lock<std::mutex> lock(s->mutex);
   s->idle.wait(lock, [s] { return s->queue.empty() && !s->writing; });
   lock.unlock();

@@ -39,7 +39,8 @@ class AnalyticsSink {
 };
 
 // Appends JSON lines to a file from a background thread. The file is opened on that thread,
-// so a path that cannot be opened costs the frame nothing either.
+// so a path that cannot be opened costs the frame nothing either. A build without threads
+// (WK_SINGLE_THREADED, the web, whose files live in memory) appends each line in Write.
 class JsonLinesFileSink : public AnalyticsSink {
  public:
   explicit JsonLinesFileSink(std::string path);
@@ -50,8 +51,10 @@ class JsonLinesFileSink : public AnalyticsSink {
   // Lines that could not be written (the file would not open or a write failed).
   long droppedLines() const;
 
- private:
+ public:
   struct State;
+
+ private:
   void ReportFailure();
   std::string path_;
   std::unique_ptr<State> state_;

@@ -206,6 +206,11 @@ struct SettingsStore::Checkpointer {
   int passiveFrames = 0;                // the WAL's growth that wakes it for a passive turn
   bool stop = false;
   bool due = false;  // the WAL reached turnAtFrames
+  // Without threads the turns run on the game's own connection, between frames
+  // (CheckpointIfDue), and at once inside a commit that takes the WAL to its bound.
+  bool inlineTurns = false;
+  uint64_t inlineDone = 0;  // writes already checkpointed
+  std::chrono::steady_clock::time_point nextInlineTurn{};
 };
 
 SettingsStore* SettingsStore::Current() {
@@ -319,7 +324,9 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path), revision_(N
 }
 
 SettingsStore::~SettingsStore() {
-  if (checkpointer_) {
+  if (checkpointer_ && checkpointer_->inlineTurns) {
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+  } else if (checkpointer_) {
     {
       std::lock_guard<std::mutex> lock(checkpointer_->mutex);
       checkpointer_->stop = true;
@@ -404,6 +411,10 @@ int PageSize(sqlite3* db) {
 }  // namespace
 
 void SettingsStore::StartCheckpointer() {
+#if WK_SINGLE_THREADED
+  StartInlineCheckpointer();
+  return;
+#endif
   checkpointer_ = std::make_unique<Checkpointer>();
   Checkpointer* cp = checkpointer_.get();
   cp->maxFrames = kMaxWalBytes / (PageSize(db_) + 24);  // a frame: its page and a 24-byte header
@@ -464,6 +475,53 @@ void SettingsStore::StartCheckpointer() {
     sqlite3_finalize(wrap);
     sqlite3_close(db);
   });
+}
+
+// The single-threaded form, for builds without threads (a page without cross-origin
+// isolation): the game's connection is the file's only one, so a turn copies every frame and
+// starts the WAL over at once. Commits still reach the WAL before each Set returns; only the
+// copying into the database file moves between frames.
+void SettingsStore::StartInlineCheckpointer() {
+  checkpointer_ = std::make_unique<Checkpointer>();
+  Checkpointer* cp = checkpointer_.get();
+  cp->inlineTurns = true;
+  cp->maxFrames = kMaxWalBytes / (PageSize(db_) + 24);
+  cp->passiveFrames = cp->maxFrames * kPassiveTurnPercent / 100;
+  sqlite3_wal_hook(
+      db_,
+      [](void* arg, sqlite3* db, const char*, int frames) {
+        auto* c = static_cast<Checkpointer*>(arg);
+        c->walFrames.store(frames, std::memory_order_relaxed);
+        if (frames >= c->passiveFrames) c->due = true;
+        // A storm of sets with no frame between them: the WAL never passes its bound.
+        if (frames >= c->maxFrames) {
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+          c->walFrames.store(0, std::memory_order_relaxed);
+          c->due = false;
+        }
+        return SQLITE_OK;
+      },
+      cp);
+}
+
+void SettingsStore::CheckpointIfDue() {
+  Checkpointer* cp = checkpointer_.get();
+  if (!cp || !cp->inlineTurns || inTransaction_) return;
+  const uint64_t writes = cp->writes.load(std::memory_order_relaxed);
+  if (writes == cp->inlineDone) return;
+  const auto now = std::chrono::steady_clock::now();
+  // A turn when the WAL has grown enough, or once the writes have paused a moment; at most
+  // one a checkpoint period otherwise, like the thread's.
+  const bool quiet = SteadyNs() - cp->lastWriteNs.load(std::memory_order_relaxed) >=
+                     std::chrono::nanoseconds(kQuietFor).count();
+  if (!cp->due && !(quiet && now >= cp->nextInlineTurn)) return;
+  int logFrames = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) != SQLITE_OK)
+    return;  // tried again after the next write
+  cp->inlineDone = writes;
+  cp->due = false;
+  cp->walFrames.store(0, std::memory_order_relaxed);
+  cp->nextInlineTurn = now + kCheckpointTurn;
 }
 
 void SettingsStore::Checkpoint() {

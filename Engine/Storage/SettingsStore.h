@@ -8,7 +8,8 @@
 // game event go inside a Batch and are committed together, so a kill leaves either all of
 // them or none. Reads come from an in-memory mirror loaded at open. One process holds the
 // file at a time; a second one is refused. WAL checkpoints and their fsyncs run on a
-// background thread, never in a Set, and keep the WAL within a few MB.
+// background thread, never in a Set, and keep the WAL within a few MB (in a build without
+// threads they run between frames instead, see CheckpointIfDue).
 // A value read as another kind returns the default.
 //
 // A save that fails (read-only file, disk full) leaves the value in the mirror, so the game
@@ -83,6 +84,10 @@ class SettingsStore {
 
   // Runs a WAL checkpoint now (quiet moments, shutdown, tests).
   void Checkpoint();
+  // Between two frames: where the build has no threads (WK_SINGLE_THREADED, the web), runs
+  // the checkpoint turn that is due on this connection, keeping the WAL within the same
+  // bound as the checkpointer thread does. Does nothing where that thread runs.
+  void CheckpointIfDue();
   const std::string& path() const { return path_; }
   // Every key and value as text, sorted by key, one line per key (headless summaries,
   // determinism tests). Newlines and other control bytes in values are escaped.
@@ -114,6 +119,7 @@ class SettingsStore {
   void Journal(char phase, const std::vector<std::string>& keys) const;
   void RetryUnsaved();
   void StartCheckpointer();
+  void StartInlineCheckpointer();
 
   std::string path_;
   int lockFd_ = -1;

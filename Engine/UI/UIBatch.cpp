@@ -3,7 +3,7 @@
 
 #include "Engine/Render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/UI/UITexture.h"
@@ -33,7 +33,9 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a); }
 )";
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 

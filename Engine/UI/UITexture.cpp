@@ -2,8 +2,9 @@
 #include "Engine/UI/UITexture.h"
 
 #include <SDL2/SDL_video.h>
-#include <epoxy/gl.h>
 #include <algorithm>
+
+#include "Engine/Render/Gl.h"
 
 namespace {
 uint32_t gGeneration = 1;

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "Engine/Core/FloatText.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/JsonRecord.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -116,7 +117,7 @@ bool ParseDouble(const std::string& text, double* out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   double v = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, v);
+  auto [ptr, ec] = FloatText::FromChars(begin, end, v);
   if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
   *out = v;
   return true;
@@ -272,8 +273,8 @@ void GameData::ReportDamaged(const std::string& key, const std::string& why) {
 std::string GameData::DoubleText(double value) {
   char buf[64];
   const bool plain = std::isfinite(value) && std::fabs(value) < 1e15;
-  auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                   : std::to_chars(buf, buf + sizeof buf, value);
+  auto res = plain ? FloatText::ToCharsFixed(buf, buf + sizeof buf, value)
+                   : FloatText::ToChars(buf, buf + sizeof buf, value);
   return std::string(buf, res.ptr);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/Core/FloatText.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflect/Registry.h"
 #include "GamePlay/Currency/Currency_Data_ScriptableObject.h"
@@ -90,7 +91,7 @@ double UpgradeScriptableObject::PriceAt(int level) const {
   double value = 0;
   const char* begin = text.data();
   const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, value);
+  auto [ptr, ec] = FloatText::FromChars(begin, end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return never;
   return value;
 }
