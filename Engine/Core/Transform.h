@@ -129,6 +129,9 @@ class Transform {
   // their children, so each matrix is computed once). The frame calls this after its last
   // per-frame writes, so the renderer and the next physics step read clean matrices in place.
   static void UpdateWorldMatrices();
+  // Place in the engine-wide arrays, fixed for the transform's life: a system that visits many
+  // transforms each frame walks memory in order when it keeps them sorted by this.
+  uint32_t arrayIndex() const { return index_; }
   // Transforms alive in the engine-wide array (for tests and benchmarks).
   static size_t liveCount();
 

@@ -161,6 +161,8 @@ void PhysicsWorld::Add(Collider* c) {
   }
   c->physics_ = this;
   c->slot_ = static_cast<int32_t>(active_.size());
+  c->order_ = c->transform()->arrayIndex();
+  if (!active_.empty() && active_.back()->order_ > c->order_) activeUnsorted_ = true;
   active_.push_back(c);
   if (!c->object_) {
     c->object_ = std::make_unique<btCollisionObject>();
@@ -182,6 +184,7 @@ void PhysicsWorld::Remove(Collider* c, bool report) {
   active_[static_cast<size_t>(c->slot_)] = last;
   last->slot_ = c->slot_;
   active_.pop_back();
+  if (last != c) activeUnsorted_ = true;
   c->slot_ = -1;
   c->physics_ = nullptr;
   c->syncedVersion_ = 0;
@@ -225,10 +228,10 @@ void PhysicsWorld::Extract(Collider* c) {
 
 // --- Syncing ---------------------------------------------------------------------------------
 
-void PhysicsWorld::Sync(Collider* c, bool force) {
+void PhysicsWorld::Sync(Collider* c, bool force, bool checkLayer) {
   Transform* t = c->transform();
   const uint64_t version = t->version();
-  const int layer = c->layer();
+  const int layer = force || checkLayer ? c->layer() : c->syncedLayer_;
   const Collider::ShapeDesc desc = c->Describe();
   const bool moved = force || version != c->syncedVersion_;
   const bool reshaped = force || !(desc == c->applied_);
@@ -274,15 +277,29 @@ void PhysicsWorld::SyncTransforms() {
   // that code may set at any time), and its layer once some object's layer has changed.
   const bool layers = filtersDirty_ || !owner_ || owner_->layerChanges() != seenLayerChanges_;
   if (owner_) seenLayerChanges_ = owner_->layerChanges();
+  if (activeUnsorted_) SortActive();
   for (size_t i = 0; i < active_.size(); ++i) {
     Collider* c = active_[i];
     if (c->queued_ || (layers && c->layer() != c->syncedLayer_) || filtersDirty_ ||
         !(c->Describe() == c->applied_)) {
       c->queued_ = false;
-      Sync(c, false);
+      Sync(c, false, layers);
     }
   }
   filtersDirty_ = false;
+}
+
+void PhysicsWorld::SortActive() {
+  // Insertion sort: between two steps only a few colliders come or go, so the list is nearly
+  // in order and this costs one pass.
+  for (size_t i = 1; i < active_.size(); ++i) {
+    Collider* c = active_[i];
+    size_t j = i;
+    for (; j > 0 && active_[j - 1]->order_ > c->order_; --j) active_[j] = active_[j - 1];
+    active_[j] = c;
+  }
+  for (size_t i = 0; i < active_.size(); ++i) active_[i]->slot_ = static_cast<int32_t>(i);
+  activeUnsorted_ = false;
 }
 
 // --- Step ------------------------------------------------------------------------------------
