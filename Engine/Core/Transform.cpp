@@ -18,6 +18,16 @@ constexpr uint32_t kBlockShift = 12;
 constexpr uint32_t kBlockSize = 1u << kBlockShift;
 constexpr uint32_t kBlockMask = kBlockSize - 1;
 constexpr uint32_t kWordsPerBlock = kBlockSize / 64;
+
+// Recently inverted world matrices by array index; an entry is good while the node's version is
+// the one it was made at (every change of a clean node, or of its parents, bumps the version).
+struct InverseEntry {
+  uint32_t index = kNone;
+  uint64_t version = 0;
+  Mat4 inverse{1.0f};
+};
+constexpr uint32_t kInverseSlots = 64;
+InverseEntry gInverses[kInverseSlots];
 }  // namespace
 
 struct TransformArray {
@@ -59,6 +69,7 @@ struct TransformArray {
   }
 
   void Release(uint32_t i) {
+    if (gInverses[i % kInverseSlots].index == i) gInverses[i % kInverseSlots].index = kNone;
     blocks[i >> kBlockShift]->pending[(i & kBlockMask) >> 6] &= ~(uint64_t{1} << (i & 63));
     Node(i).live = false;
     freeList.push_back(i);
@@ -205,17 +216,34 @@ void Transform::RemoveListener(TransformListener* l) {
   node_->hasListeners = head != nullptr;
 }
 
+// Writing the pose a transform already has changes nothing: no version, no listener, no dirt
+// below (an idle part, a billboard under a still camera).
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (p == pose_->localPosition) return;
   pose_->localPosition = p;
   MarkDirty(index_);
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  pose_->localRotation = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (n == pose_->localRotation) return;
+  pose_->localRotation = n;
   MarkDirty(index_);
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (s == pose_->localScale) return;
   pose_->localScale = s;
   MarkDirty(index_);
+}
+
+Mat4 Transform::worldToLocal() const {
+  const Mat4& world = localToWorld();
+  InverseEntry& e = gInverses[index_ % kInverseSlots];
+  if (e.index != index_ || e.version != node_->version) {
+    e.index = index_;
+    e.version = node_->version;
+    e.inverse = glm::inverse(world);
+  }
+  return e.inverse;
 }
 
 Quat Transform::rotation() const {

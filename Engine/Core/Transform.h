@@ -87,7 +87,9 @@ class Transform {
   Vec3 eulerAngles() const { return Math::ToEuler(rotation()); }
   void SetEulerAngles(const Vec3& deg) { SetRotation(Math::Euler(deg)); }
   const Mat4& localToWorld() const { return node_->dirty ? Resolve(index_) : pose_->world; }
-  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  // The inverse of localToWorld(); the last few are kept (a parent that many children are placed
+  // under is inverted once per change, not once per child).
+  Mat4 worldToLocal() const;
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
