@@ -76,6 +76,92 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
+// Sweep and prune with its ray tree kept up to date only where a query looks. Colliders move
+// every step and queries (the keeper's sweeps, a touch's ray) are few and local, so a moved
+// collider updates the sweep-and-prune lists at once and waits to be moved in the tree until a
+// query's region meets its new bounds. A tree leaf left stale elsewhere costs at most a wasted
+// narrow-phase test: every candidate is tested against its shape where it really is.
+class PhysicsBroadphase : public bt32BitAxisSweep3 {
+ public:
+  PhysicsBroadphase(const btVector3& worldMin, const btVector3& worldMax, unsigned int maxHandles)
+      : bt32BitAxisSweep3(worldMin, worldMax, maxHandles), where_(maxHandles + 2, kNotPending) {
+    pending_.reserve(maxHandles + 2);
+  }
+
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    Handle* h = static_cast<Handle*>(proxy);
+    h->m_aabbMin = aabbMin;
+    h->m_aabbMax = aabbMax;
+    updateHandle(static_cast<unsigned int>(h->m_uniqueId), aabbMin, aabbMax, dispatcher);
+    if (!m_raycastAccelerator) return;
+    uint32_t& at = where_[static_cast<size_t>(h->m_uniqueId)];
+    if (at == kNotPending) {
+      at = static_cast<uint32_t>(pending_.size());
+      pending_.push_back({h, aabbMin, aabbMax});
+    } else {
+      pending_[at].min = aabbMin;
+      pending_[at].max = aabbMax;
+    }
+  }
+
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    Drop(static_cast<size_t>(proxy->m_uniqueId));
+    bt32BitAxisSweep3::destroyProxy(proxy, dispatcher);
+  }
+
+  void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+               const btVector3& aabbMin = btVector3(0, 0, 0),
+               const btVector3& aabbMax = btVector3(0, 0, 0)) override {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    Refresh(lo + aabbMin, hi + aabbMax);
+    bt32BitAxisSweep3::rayTest(from, to, callback, aabbMin, aabbMax);
+  }
+
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                btBroadphaseAabbCallback& callback) override {
+    Refresh(aabbMin, aabbMax);
+    bt32BitAxisSweep3::aabbTest(aabbMin, aabbMax, callback);
+  }
+
+ private:
+  static constexpr uint32_t kNotPending = ~0u;
+  struct Pending {
+    Handle* handle;
+    btVector3 min, max;
+  };
+
+  // Moves into the tree every waiting collider whose bounds meet the query's region.
+  void Refresh(const btVector3& lo, const btVector3& hi) {
+    for (size_t i = 0; i < pending_.size();) {
+      const Pending& p = pending_[i];
+      if (p.min.x() > hi.x() || p.max.x() < lo.x() || p.min.y() > hi.y() || p.max.y() < lo.y() ||
+          p.min.z() > hi.z() || p.max.z() < lo.z()) {
+        ++i;
+        continue;
+      }
+      m_raycastAccelerator->setAabb(p.handle->m_dbvtProxy, p.min, p.max, nullptr);
+      Drop(static_cast<size_t>(p.handle->m_uniqueId));  // the last one takes slot i
+    }
+  }
+
+  void Drop(size_t id) {
+    const uint32_t at = where_[id];
+    if (at == kNotPending) return;
+    where_[id] = kNotPending;
+    if (at + 1 != pending_.size()) {
+      pending_[at] = pending_.back();
+      where_[static_cast<size_t>(pending_[at].handle->m_uniqueId)] = at;
+    }
+    pending_.pop_back();
+  }
+
+  std::vector<uint32_t> where_;  // by handle: its place in pending_, or kNotPending
+  std::vector<Pending> pending_;
+};
+
 // Decides which bounding-box overlaps become pairs: layers that collide, at least one trigger,
 // two different objects. Solid-solid pairs would only cost time: they never report anything.
 struct PhysicsPairFilter : btOverlapFilterCallback {
@@ -104,9 +190,9 @@ PhysicsWorld::PhysicsWorld() {
   // Sweep and prune: a collider that moves a little costs about the same whatever the crowd
   // (a tree broadphase re-queries its tree for every mover, which grows with the log of the
   // count), and pairs leave the list the moment their boxes part. Bounds cover any scene with
-  // room to spare; rays and sweeps go through its built-in tree.
+  // room to spare; rays and sweeps go through its built-in tree, refreshed where they look.
   broadphase_ =
-      std::make_unique<bt32BitAxisSweep3>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
+      std::make_unique<PhysicsBroadphase>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
                                           static_cast<unsigned int>(kMaxColliders + 2));
   filter_ = std::make_unique<PhysicsPairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
