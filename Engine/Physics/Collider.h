@@ -19,7 +19,7 @@ class btCollisionObject;
 class btCollisionShape;
 class PhysicsWorld;
 
-class Collider : public Component, private TransformListener {
+class Collider : public Component {
  public:
   Collider();
   ~Collider() override;
@@ -62,9 +62,6 @@ class Collider : public Component, private TransformListener {
  private:
   friend class PhysicsWorld;
 
-  // The transform moved: queue for the next sync.
-  void OnTransformChanged() override;
-
   PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<btCollisionObject> object_;
   ShapeDesc applied_;
@@ -77,5 +74,4 @@ class Collider : public Component, private TransformListener {
   int32_t pairCount_ = 0;     // live trigger pairs this collider is part of
   uint64_t changedStep_ = 0;  // the world's step count when its pose, shape or layer last changed
   bool inWorld_ = false;      // has a shape and sits in the Bullet world
-  bool queued_ = false;       // its transform moved since its last sync
 };

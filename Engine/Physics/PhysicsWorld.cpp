@@ -212,8 +212,6 @@ PhysicsWorld::~PhysicsWorld() {
   // objects and shapes. Then broadphase, dispatcher and configuration, in that order.
   for (Collider* c : active_) {
     if (c->inWorld_) world_->removeCollisionObject(c->object_.get());
-    c->transform()->RemoveListener(c);
-    c->queued_ = false;
     c->inWorld_ = false;
     c->physics_ = nullptr;
     c->slot_ = -1;
@@ -256,7 +254,6 @@ void PhysicsWorld::Add(Collider* c) {
     c->object_->setActivationState(DISABLE_DEACTIVATION);
   }
   if (!owner_) owner_ = c->world();
-  c->transform()->AddListener(c);
   Sync(c, true);
 }
 
@@ -264,8 +261,6 @@ void PhysicsWorld::Remove(Collider* c, bool report) {
   if (c->physics_ != this) return;
   // Out of Bullet and the tables first, so a handler below that enables it again starts clean.
   if (c->inWorld_) Extract(c);
-  c->transform()->RemoveListener(c);
-  c->queued_ = false;
   Collider* last = active_.back();
   active_[static_cast<size_t>(c->slot_)] = last;
   last->slot_ = c->slot_;
@@ -366,9 +361,10 @@ void PhysicsWorld::SyncTransforms() {
   if (activeUnsorted_) SortActive();
   for (size_t i = 0; i < active_.size(); ++i) {
     Collider* c = active_[i];
-    if (c->queued_ || (layers && c->layer() != c->syncedLayer_) || filtersDirty_ ||
-        !(c->Describe() == c->applied_)) {
-      c->queued_ = false;
+    // The version grows with every change of the pose, the parents' included; reading it in
+    // this order walks the transform array forwards.
+    if (c->transform()->version() != c->syncedVersion_ || (layers && c->layer() != c->syncedLayer_) ||
+        filtersDirty_ || !(c->Describe() == c->applied_)) {
       Sync(c, false, layers);
     }
   }

@@ -3,7 +3,7 @@
 // enabled and active.
 //
 // Each physics step (once per frame, before the first-frame and per-frame calls) it
-//   1. copies the pose of every collider whose transform told it that it moved, the shape field
+//   1. copies the pose of every collider whose transform's version moved, the shape field
 //      changes of any collider (public values, so compared each step) and layer changes (counted
 //      by the World, so looked at only after one) into Bullet;
 //   2. finds the pairs whose bounding boxes overlap, for pairs where at least one side is a
