@@ -131,6 +131,13 @@ class Transform {
   // their children, so each matrix is computed once). The frame calls this after its last
   // per-frame writes, so the renderer and the next physics step read clean matrices in place.
   static void UpdateWorldMatrices();
+  // Starts loading this transform's records into the cache (loops that visit many transforms
+  // call it a few ahead of their use).
+  void Prefetch() const {
+    __builtin_prefetch(node_);
+    __builtin_prefetch(pose_);
+    __builtin_prefetch(reinterpret_cast<const char*>(pose_) + 64);
+  }
   // Place in the engine-wide arrays, fixed for the transform's life: a system that visits many
   // transforms each frame walks memory in order when it keeps them sorted by this.
   uint32_t arrayIndex() const { return index_; }

@@ -359,7 +359,18 @@ void PhysicsWorld::SyncTransforms() {
   const bool layers = filtersDirty_ || !owner_ || owner_->layerChanges() != seenLayerChanges_;
   if (owner_) seenLayerChanges_ = owner_->layerChanges();
   if (activeUnsorted_) SortActive();
-  for (size_t i = 0; i < active_.size(); ++i) {
+  // Each collider leads through its object to its transform's records and its Bullet object, and
+  // the crowd's data has pushed them all out of the cache since the last step: ask for each link
+  // a few colliders ahead, so the loads of one collider overlap the work on the ones before.
+  const size_t n = active_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 12 < n) __builtin_prefetch(active_[i + 12]);
+    if (i + 8 < n) __builtin_prefetch(active_[i + 8]->transform());
+    if (i + 4 < n) {
+      const Collider* ahead = active_[i + 4];
+      ahead->transform()->Prefetch();
+      __builtin_prefetch(ahead->object_.get());
+    }
     Collider* c = active_[i];
     // The version grows with every change of the pose, the parents' included; reading it in
     // this order walks the transform array forwards.
