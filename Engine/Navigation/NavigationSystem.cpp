@@ -575,7 +575,13 @@ void NavigationSystem::AfterUpdate(float dt) {
     });
     poseOrderUnsorted_ = false;
   }
-  for (size_t i = 0; i < poseOrder_.size(); ++i) {
+  // Each agent leads through its object to its transform's records: ask for each link a few
+  // agents ahead (the crowd step has pushed them all out of the cache).
+  const size_t count = poseOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 12 < count) __builtin_prefetch(poseOrder_[i + 12]);
+    if (i + 8 < count) __builtin_prefetch(poseOrder_[i + 8]->transform());
+    if (i + 4 < count) poseOrder_[i + 4]->transform()->Prefetch();
     NavMesh_Agent* a = poseOrder_[i];
     if (a->crowdIndex_ < 0) continue;
     if (a->hasDestination_ && !a->arrived_ && a->stoppingDistance > 0 &&
