@@ -32,16 +32,10 @@ constexpr int kAvoidanceQuality = 1;  // of the four levels set up in MakeCrowd
 constexpr float kMaxCrowdStep = 1.0f / 30.0f;
 constexpr int kMaxCrowdSubsteps = 4;
 
-const float* P(const Vec3& v) {
-  return &v.x;
-}
-Vec3 V(const float* p) {
-  return Vec3(p[0], p[1], p[2]);
-}
+const float* P(const Vec3& v) { return &v.x; }
+Vec3 V(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Detour's random queries take a plain function; draw from the engine's generator.
 float RandomUnit() {
@@ -54,15 +48,9 @@ float RandomUnit() {
 
 }  // namespace
 
-void NavigationSystem::MeshDeleter::operator()(dtNavMesh* m) const {
-  dtFreeNavMesh(m);
-}
-void NavigationSystem::MeshDeleter::operator()(dtNavMeshQuery* q) const {
-  dtFreeNavMeshQuery(q);
-}
-void NavigationSystem::MeshDeleter::operator()(dtCrowd* c) const {
-  dtFreeCrowd(c);
-}
+void NavigationSystem::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+void NavigationSystem::MeshDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void NavigationSystem::MeshDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 NavigationSystem::NavigationSystem() : world_(World::Current()), filter_(std::make_unique<dtQueryFilter>()) {
   filter_->setIncludeFlags(0xffff);
@@ -83,9 +71,7 @@ NavigationSystem::~NavigationSystem() {
   mesh_.reset();
 }
 
-const dtQueryFilter& NavigationSystem::filter() const {
-  return *filter_;
-}
+const dtQueryFilter& NavigationSystem::filter() const { return *filter_; }
 
 float NavigationSystem::crowdMaxRadius() const {
   if (!settings_) return 2.0f;
@@ -332,9 +318,8 @@ void NavigationSystem::RefreshDebugTriangles() {
       for (int j = 0; j < pd.triCount; ++j) {
         const unsigned char* t = &tile->detailTris[(pd.triBase + j) * 4];
         for (int k = 0; k < 3; ++k) {
-          const float* v = t[k] < poly.vertCount
-                               ? &tile->verts[poly.verts[t[k]] * 3]
-                               : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
+          const float* v = t[k] < poly.vertCount ? &tile->verts[poly.verts[t[k]] * 3]
+                                                 : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
           debugTriangles_.push_back(V(v));
         }
       }
@@ -428,8 +413,7 @@ void NavigationSystem::ApplyParams(NavMesh_Agent* a, bool force) {
   if (speed > 0 && a->autoBraking && a->hasDestination_) {
     // Brake so that full deceleration ends at the stopping distance.
     const float d = CornerDistance(a);
-    if (d < kInfinity)
-      speed = std::min(speed, std::sqrt(2.0f * accel * std::max(d - a->stoppingDistance, 0.0f)) + 0.05f);
+    if (d < kInfinity) speed = std::min(speed, std::sqrt(2.0f * accel * std::max(d - a->stoppingDistance, 0.0f)) + 0.05f);
   }
   if (!force && speed == a->appliedSpeed_ && accel == a->appliedAccel_ && radius == a->appliedRadius_ &&
       height == a->appliedHeight_)
@@ -481,8 +465,8 @@ int NavigationSystem::AgentPath(const NavMesh_Agent* a, Vec3* out, int max) cons
   if (!a->hasDestination_ || c.getPathCount() == 0) return 1;
   int n = 0;
   unsigned char flags[kMaxPathPolys];
-  query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), scratchPoints_.data(),
-                           flags, nullptr, &n, kMaxPathPolys);
+  query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), scratchPoints_.data(), flags,
+                           nullptr, &n, kMaxPathPolys);
   int count = 1;
   for (int i = 1; i < n && count < max; ++i) out[count++] = V(&scratchPoints_[static_cast<size_t>(i) * 3]);
   return count;
@@ -584,8 +568,7 @@ void NavigationSystem::AfterUpdate(float dt) {
     if (i + 4 < count) poseOrder_[i + 4]->transform()->Prefetch();
     NavMesh_Agent* a = poseOrder_[i];
     if (a->crowdIndex_ < 0) continue;
-    if (a->hasDestination_ && !a->arrived_ && a->stoppingDistance > 0 &&
-        CornerDistance(a) <= a->stoppingDistance) {
+    if (a->hasDestination_ && !a->arrived_ && a->stoppingDistance > 0 && CornerDistance(a) <= a->stoppingDistance) {
       a->arrived_ = true;
       HaltAgent(a);
     }
@@ -633,8 +616,8 @@ bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit
   float normal[3] = {0, 0, 0};
   int visited = 0;
   auto* polys = reinterpret_cast<dtPolyRef*>(scratchPolys_.data());
-  if (dtStatusFailed(query_->raycast(static_cast<dtPolyRef>(ref), P(start), P(to), filter_.get(), &t, normal,
-                                     polys, &visited, kMaxPathPolys)))
+  if (dtStatusFailed(query_->raycast(static_cast<dtPolyRef>(ref), P(start), P(to), filter_.get(), &t, normal, polys,
+                                     &visited, kMaxPathPolys)))
     return false;
   if (t >= 1.0f) {  // FLT_MAX when no edge was met
     hit.distance = FlatDistance(start, to);
@@ -644,8 +627,7 @@ bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit
   // Put the stop point on the surface of the last polygon crossed.
   if (visited > 0) {
     float onPoly[3];
-    if (dtStatusSucceed(query_->closestPointOnPoly(polys[visited - 1], P(at), onPoly, nullptr)))
-      at = V(onPoly);
+    if (dtStatusSucceed(query_->closestPointOnPoly(polys[visited - 1], P(at), onPoly, nullptr))) at = V(onPoly);
   }
   hit.position = at;
   hit.normal = V(normal);
@@ -679,8 +661,7 @@ bool NavigationSystem::RandomPointInRadius(const Vec3& centre, float radius, Vec
   return true;
 }
 
-int NavigationSystem::FindPath(const Vec3& from, const Vec3& to, Vec3* corners, int max,
-                               NavMeshPathStatus* status) {
+int NavigationSystem::FindPath(const Vec3& from, const Vec3& to, Vec3* corners, int max, NavMeshPathStatus* status) {
   if (status) *status = NavMeshPathStatus::Invalid;
   if (!EnsureMesh() || max <= 0) return 0;
   const float r = destinationSearch();
