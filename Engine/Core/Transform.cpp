@@ -40,7 +40,6 @@ struct TransformArray {
   std::vector<Block*> blocks;
   std::vector<uint32_t> freeList;  // released indices
   uint32_t used = 0;               // indices handed out so far (live or free)
-  size_t live = 0;
 
   TransformNode& Node(uint32_t i) { return blocks[i >> kBlockShift]->nodes[i & kBlockMask]; }
   TransformPose& Pose(uint32_t i) { return blocks[i >> kBlockShift]->poses[i & kBlockMask]; }
@@ -64,7 +63,6 @@ struct TransformArray {
     Pose(index) = TransformPose{};
     Listeners(index) = nullptr;
     NoteDirty(index);
-    ++live;
     return index;
   }
 
@@ -73,7 +71,6 @@ struct TransformArray {
     blocks[i >> kBlockShift]->pending[(i & kBlockMask) >> 6] &= ~(uint64_t{1} << (i & 63));
     Node(i).live = false;
     freeList.push_back(i);
-    --live;
   }
 
   void NoteDirty(uint32_t i) {
@@ -168,10 +165,6 @@ void Transform::UpdateWorldMatrices() {
       }
     }
   }
-}
-
-size_t Transform::liveCount() {
-  return Nodes().live;
 }
 
 // --- Transform ---------------------------------------------------------------------------------

@@ -141,8 +141,6 @@ class Transform {
   // Place in the engine-wide arrays, fixed for the transform's life: a system that visits many
   // transforms each frame walks memory in order when it keeps them sorted by this.
   uint32_t arrayIndex() const { return index_; }
-  // Transforms alive in the engine-wide array (for tests and benchmarks).
-  static size_t liveCount();
 
  private:
   static const Mat4& Resolve(uint32_t index);
