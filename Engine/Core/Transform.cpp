@@ -1,7 +1,9 @@
 // Transform hierarchy, the engine-wide node array and world-matrix caching.
 #include "Engine/Core/Transform.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -271,7 +273,29 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
   const Vec3 dir = target - position();
-  if (glm::length(dir) < 1e-6f) return;
+  const float length = glm::length(dir);
+  if (length < 1e-6f) return;
+  const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z) / length;
+  if (up == Vec3(0, 1, 0) && flat > 1e-4f) {
+    // Billboards turn to the camera every frame: with +Y up the rotation is a turn about Y
+    // followed by a tilt about X, and the half angles of both come straight from the
+    // direction's cosines (no basis, no matrix to quaternion).
+    const Vec3 f = dir / length;
+    const float sinYaw = f.x / flat, cosYaw = f.z / flat;
+    // Each half angle from the larger of its two terms, so neither loses its digits.
+    float yawC, yawS;
+    if (cosYaw >= 0.0f) {
+      yawC = std::sqrt(0.5f * (1.0f + cosYaw));
+      yawS = 0.5f * sinYaw / yawC;
+    } else {
+      yawS = std::copysign(std::sqrt(0.5f * (1.0f - cosYaw)), sinYaw);
+      yawC = 0.5f * sinYaw / yawS;
+    }
+    const float tiltC = std::sqrt(0.5f * (1.0f + flat));
+    const float tiltS = -0.5f * f.y / tiltC;
+    SetRotation(Quat(yawC * tiltC, yawC * tiltS, yawS * tiltC, -yawS * tiltS));
+    return;
+  }
   SetRotation(Math::LookRotation(dir, up));
 }
 

@@ -2,6 +2,7 @@
 // every child however many writes it takes and however the reads interleave.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "Engine/Core/World.h"
@@ -169,4 +170,40 @@ TEST(TransformTest, WritingThePoseItHasTellsNobody) {
   EXPECT_GT(child->transform()->version(), seen);
   EXPECT_EQ(heard.calls, calls + 1);
   child->transform()->RemoveListener(&heard);
+}
+
+TEST(TransformTest, LookAtPointsForwardAtTheTargetWithoutRoll) {
+  struct Case {
+    const char* name;
+    Vec3 target;
+    Vec3 parentEuler;
+  };
+  const Case cases[] = {
+      {"ahead", Vec3(0, 0, 5), Vec3(0)},
+      {"behind", Vec3(0, 0, -5), Vec3(0)},
+      {"left and up", Vec3(-3, 4, 1), Vec3(0)},
+      {"right and down", Vec3(6, -2, -1), Vec3(0)},
+      {"behind, just off the axis", Vec3(1e-3f, 0, -5), Vec3(0)},
+      {"nearly straight up", Vec3(1e-5f, 9, 0), Vec3(0)},
+      {"under a turned and tilted parent", Vec3(2, 3, -4), Vec3(20, 135, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    GameObject* parent = world.CreateObject("parent");
+    parent->transform()->SetPosition(Vec3(1, 1, 1));
+    parent->transform()->SetEulerAngles(c.parentEuler);
+    GameObject* sign = world.CreateObject("sign", parent->transform());
+    sign->transform()->SetLocalPosition(Vec3(0.5f, 0, 0));
+    const Vec3 from = sign->transform()->position();
+    const Vec3 to = from + c.target;
+    sign->transform()->LookAt(to);
+    EXPECT_TRUE(Near(sign->transform()->forward(), glm::normalize(c.target)));
+    const Vec3 right = sign->transform()->right();
+    EXPECT_NEAR(glm::length(right), 1.0f, 1e-4f);
+    if (std::fabs(glm::normalize(c.target).y) < 0.99f) {
+      EXPECT_NEAR(right.y, 0.0f, 1e-4f) << "no roll: the right axis stays level";
+      EXPECT_GT(sign->transform()->up().y, 0.0f);
+    }
+  }
 }
