@@ -35,13 +35,19 @@ void AnimationSystem::AfterUpdate(float dt) {
   const bool canCull = camera && camera->GetViewVolume(view);
   culled_ = 0;
   // Index loop: an event may enable another animator, which is appended and runs this frame.
-  for (size_t i = 0; i < animators_.size(); ++i)
+  for (size_t i = 0; i < animators_.size(); ++i) {
+    // The view test reads each animator's transform: ask for it (and the animator) a few ahead.
+    if (i + 8 < animators_.size())
+      if (const Animator* ahead = animators_[i + 8]) __builtin_prefetch(ahead->transform());
+    if (i + 4 < animators_.size())
+      if (const Animator* ahead = animators_[i + 4]) ahead->transform()->Prefetch();
     if (Animator* a = animators_[i]) {
       const bool inView = !canCull || a->cullingMode == Animator::CullingMode::AlwaysAnimate ||
                           view.Sees(a->transform()->position(), std::max(a->cullingRadius, 0.0f));
       a->Evaluate(dt, inView);
       culled_ += !inView;
     }
+  }
   iterating_ = false;
   if (holes_) Compact();
 }

@@ -12,7 +12,7 @@
 #include "Engine/Reflect/Registry.h"
 
 WK_ENUM(Animator::CullingMode, {{"AlwaysAnimate", Animator::CullingMode::AlwaysAnimate},
-                                {"CullUpdateTransforms", Animator::CullingMode::CullUpdateTransforms}});
+                                 {"CullUpdateTransforms", Animator::CullingMode::CullUpdateTransforms}});
 
 WK_REGISTER(Animator, Component) {
   t.Field("controller", &Animator::controller);
@@ -51,8 +51,8 @@ BlendPick PickMotions(const AnimatorController::State& s, float v) {
 
 Quat Nlerp(const Quat& a, Quat b, float t) {
   if (glm::dot(a, b) < 0) b = -b;
-  return glm::normalize(
-      Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
+  return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                             a.z + (b.z - a.z) * t));
 }
 
 void BlendInto(PartPose& out, const PartPose& a, const PartPose& b, float t) {
@@ -109,9 +109,7 @@ void Animator::BindParameters(AnimatorController* next) {
   if (partsBound_ || !next) BindParts();  // at once, so the snapshot follows the parts
 }
 
-int Animator::Param(uint32_t id) const {
-  return bound_ ? bound_->FindParameter(id) : -1;
-}
+int Animator::Param(uint32_t id) const { return bound_ ? bound_->FindParameter(id) : -1; }
 
 void Animator::WarnUnknown(uint32_t id) const {
   if (std::find(warned_.begin(), warned_.end(), id) != warned_.end()) return;
@@ -131,17 +129,11 @@ void Animator::SetFloat(uint32_t id, float v) {
   values_[static_cast<size_t>(i)] = v;
 }
 
-void Animator::SetInteger(uint32_t id, int v) {
-  SetFloat(id, static_cast<float>(v));
-}
+void Animator::SetInteger(uint32_t id, int v) { SetFloat(id, static_cast<float>(v)); }
 
-void Animator::SetBool(uint32_t id, bool v) {
-  SetFloat(id, v ? 1.0f : 0.0f);
-}
+void Animator::SetBool(uint32_t id, bool v) { SetFloat(id, v ? 1.0f : 0.0f); }
 
-void Animator::SetTrigger(uint32_t id) {
-  SetFloat(id, 1.0f);
-}
+void Animator::SetTrigger(uint32_t id) { SetFloat(id, 1.0f); }
 
 void Animator::ResetTrigger(uint32_t id) {
   EnsureBound();
@@ -154,13 +146,9 @@ float Animator::GetFloat(uint32_t id) const {
   return i < 0 ? 0.0f : values_[static_cast<size_t>(i)];
 }
 
-int Animator::GetInteger(uint32_t id) const {
-  return static_cast<int>(std::lround(GetFloat(id)));
-}
+int Animator::GetInteger(uint32_t id) const { return static_cast<int>(std::lround(GetFloat(id))); }
 
-bool Animator::GetBool(uint32_t id) const {
-  return GetFloat(id) != 0;
-}
+bool Animator::GetBool(uint32_t id) const { return GetFloat(id) != 0; }
 
 bool Animator::HasParameter(uint32_t id) const {
   return controller && controller->FindParameter(id) >= 0;
@@ -212,8 +200,8 @@ void Animator::BindParts() {
       trackSlots_[ci].assign(clip->tracks().size(), -1);
       for (size_t ti = 0; ti < clip->tracks().size(); ++ti) {
         const auto& track = clip->tracks()[ti];
-        auto it =
-            std::find_if(slotOf.begin(), slotOf.end(), [&](const auto& e) { return *e.first == track.part; });
+        auto it = std::find_if(slotOf.begin(), slotOf.end(),
+                               [&](const auto& e) { return *e.first == track.part; });
         int slot = -1;
         if (it != slotOf.end()) {
           slot = it->second;
@@ -261,8 +249,7 @@ void Animator::BindParts() {
   for (int o = 0; o < oldCount; ++o) {
     const Part& p = old[static_cast<size_t>(o)];
     bool still = false;
-    for (int n = 0; n < partCount_ && !still; ++n)
-      still = parts_[static_cast<size_t>(n)].transform == p.transform;
+    for (int n = 0; n < partCount_ && !still; ++n) still = parts_[static_cast<size_t>(n)].transform == p.transform;
     if (still || !p.transform) continue;
     p.transform->SetLocalPosition(p.restPosition);
     p.transform->SetLocalRotation(p.restRotation);
@@ -349,24 +336,12 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t, float nor
     const float v = values_[static_cast<size_t>(c.parameter)];
     bool ok = false;
     switch (c.test) {
-      case AnimatorController::Test::True:
-        ok = v != 0;
-        break;
-      case AnimatorController::Test::False:
-        ok = v == 0;
-        break;
-      case AnimatorController::Test::Equals:
-        ok = std::fabs(v - c.value) < kEpsilon;
-        break;
-      case AnimatorController::Test::NotEqual:
-        ok = std::fabs(v - c.value) >= kEpsilon;
-        break;
-      case AnimatorController::Test::Greater:
-        ok = v > c.value;
-        break;
-      case AnimatorController::Test::Less:
-        ok = v < c.value;
-        break;
+      case AnimatorController::Test::True: ok = v != 0; break;
+      case AnimatorController::Test::False: ok = v == 0; break;
+      case AnimatorController::Test::Equals: ok = std::fabs(v - c.value) < kEpsilon; break;
+      case AnimatorController::Test::NotEqual: ok = std::fabs(v - c.value) >= kEpsilon; break;
+      case AnimatorController::Test::Greater: ok = v > c.value; break;
+      case AnimatorController::Test::Less: ok = v < c.value; break;
     }
     if (!ok) return false;
   }
@@ -418,8 +393,7 @@ bool Animator::CheckTransitions() {
 
 float Animator::StateLength(int state) const {
   const auto& s = bound_->states()[static_cast<size_t>(state)];
-  const BlendPick b =
-      PickMotions(s, s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0);
+  const BlendPick b = PickMotions(s, s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0);
   auto len = [&](int m) {
     const AnimationClip* c = bound_->clips()[static_cast<size_t>(s.motions[static_cast<size_t>(m)].clip)];
     return c ? c->length() : 0.0f;
@@ -452,8 +426,7 @@ void Animator::Advance(Playback& p, float dt, bool fireEvents) {
   p.normalized += dt * s.speed / len;
   if (!fireEvents) return;
   // Of a blend, only the motion that weighs most fires: footsteps of walk and run never double.
-  const BlendPick b =
-      PickMotions(s, s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0);
+  const BlendPick b = PickMotions(s, s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0);
   const auto& m = s.motions[static_cast<size_t>(b.weight > 0.5f ? b.second : b.first)];
   const AnimationClip* c = bound_->clips()[static_cast<size_t>(m.clip)];
   if (c) QueueEvents(static_cast<uint32_t>(m.clip), from, p.normalized, c->length(), c->loop());
@@ -461,8 +434,7 @@ void Animator::Advance(Playback& p, float dt, bool fireEvents) {
 
 void Animator::SampleState(const Playback& p, Pose& out) {
   const auto& s = bound_->states()[static_cast<size_t>(p.state)];
-  const BlendPick b =
-      PickMotions(s, s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0);
+  const BlendPick b = PickMotions(s, s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0);
   auto sample = [&](int motion, Pose& dst) {
     for (int i = 0; i < partCount_; ++i) dst[static_cast<size_t>(i)] = PartPose{};
     const int ci = s.motions[static_cast<size_t>(motion)].clip;
@@ -481,8 +453,7 @@ void Animator::SampleState(const Playback& p, Pose& out) {
     sample(b.first, out);
     sample(b.second, scratchB_);
     for (int i = 0; i < partCount_; ++i)
-      BlendInto(out[static_cast<size_t>(i)], out[static_cast<size_t>(i)], scratchB_[static_cast<size_t>(i)],
-                b.weight);
+      BlendInto(out[static_cast<size_t>(i)], out[static_cast<size_t>(i)], scratchB_[static_cast<size_t>(i)], b.weight);
   }
 }
 
@@ -516,8 +487,7 @@ void Animator::DispatchEvents() {
   for (int i = 0; i < count; ++i) {
     // A handler may swap the set, disable this animator or its object: stop there.
     if (generation != bindGeneration_ || !isActiveAndEnabled()) return;
-    const EventBinding b =
-        eventBindings_[events[static_cast<size_t>(i)].clip][events[static_cast<size_t>(i)].event];
+    const EventBinding b = eventBindings_[events[static_cast<size_t>(i)].clip][events[static_cast<size_t>(i)].event];
     for (uint32_t k = b.begin; k < b.end; ++k) {
       if (generation != bindGeneration_ || !isActiveAndEnabled()) return;
       const EventCall call = eventCalls_[k];
@@ -554,8 +524,7 @@ void Animator::Evaluate(float dt, bool writePose) {
     if (!fadeFromSnapshot_) SampleState(source_, pose_);
     const Pose& from = fadeFromSnapshot_ ? snapshot_ : pose_;
     for (int i = 0; i < partCount_; ++i)
-      BlendInto(pose_[static_cast<size_t>(i)], from[static_cast<size_t>(i)],
-                scratchA_[static_cast<size_t>(i)], t);
+      BlendInto(pose_[static_cast<size_t>(i)], from[static_cast<size_t>(i)], scratchA_[static_cast<size_t>(i)], t);
     if (t >= 1) {
       fading_ = false;
       fadeFromSnapshot_ = false;

@@ -6,8 +6,7 @@
 //
 //   animator->SetFloat(kBlend, 0.5f);          // kBlend = Animator::StringToHash("Blend")
 //   animator->SetTrigger("Start");             // names work too; they are hashed, not searched
-//   animator->SetController(propSet);          // swap the animation set; matching parameters keep their
-//   values
+//   animator->SetController(propSet);          // swap the animation set; matching parameters keep their values
 //
 // Enabling the animator again (a pooled object coming back) restarts it: default state and the
 // controller's default parameter values.
@@ -139,9 +138,9 @@ class Animator : public Component {
 
   AnimatorController* bound_ = nullptr;  // the controller parameters and parts belong to
   std::vector<float> values_;
-  std::vector<float> swapValues_;                                // scratch of BindParameters
-  std::vector<std::pair<const std::string*, int>> slotScratch_;  // scratch of BindParts
-  std::vector<Transform*> searchScratch_;                        // scratch of BindParts
+  std::vector<float> swapValues_;                                  // scratch of BindParameters
+  std::vector<std::pair<const std::string*, int>> slotScratch_;    // scratch of BindParts
+  std::vector<Transform*> searchScratch_;                          // scratch of BindParts
   bool partsBound_ = false;
   Playback active_, source_;
   bool fading_ = false;

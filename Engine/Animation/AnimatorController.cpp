@@ -11,10 +11,9 @@
 namespace {
 
 [[maybe_unused]] const bool kControllerLoader = [] {
-  AssetDatabase::RegisterLoader(".controller.json",
-                                [](const std::string& path, const Json& doc, LoadContext& ctx) {
-                                  return std::unique_ptr<Asset>(AnimatorController::FromJson(path, doc, ctx));
-                                });
+  AssetDatabase::RegisterLoader(".controller.json", [](const std::string& path, const Json& doc, LoadContext& ctx) {
+    return std::unique_ptr<Asset>(AnimatorController::FromJson(path, doc, ctx));
+  });
   return true;
 }();
 
@@ -152,8 +151,7 @@ AnimatorController::Transition& AnimatorController::AddTransition(int from, int 
 
 std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::string& /*path*/, const Json& doc,
                                                                  LoadContext& ctx) {
-  if (!doc.is_object())
-    ctx.Fail("a controller is an object with \"parameters\", \"states\" and \"transitions\"");
+  if (!doc.is_object()) ctx.Fail("a controller is an object with \"parameters\", \"states\" and \"transitions\"");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     static const char* const known[] = {"parameters", "default", "swapFade", "states", "transitions"};
     if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
@@ -212,18 +210,15 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     if (c->FindState(name) >= 0) ctx.Fail("state \"" + name + "\" defined twice");
     const float speed = s.contains("speed") ? Number(s["speed"], ctx) : 1.0f;
     for (auto f = s.begin(); f != s.end(); ++f)
-      if (f.key() != "name" && f.key() != "speed" && f.key() != "clip" && f.key() != "blend" &&
-          f.key() != "motions")
+      if (f.key() != "name" && f.key() != "speed" && f.key() != "clip" && f.key() != "blend" && f.key() != "motions")
         ctx.Fail("unknown state field \"" + f.key() + "\"");
-    if (s.contains("clip") == s.contains("motions"))
-      ctx.Fail("a state has either a \"clip\" or \"blend\" with \"motions\"");
+    if (s.contains("clip") == s.contains("motions")) ctx.Fail("a state has either a \"clip\" or \"blend\" with \"motions\"");
     if (s.contains("clip")) {
       ctx.PushField("clip");
       c->AddClipState(name, LoadClip(s["clip"], ctx), speed);
       ctx.PopField();
     } else {
-      if (!s.contains("blend") || !s["blend"].is_string())
-        ctx.Fail("a blend state names its float parameter in \"blend\"");
+      if (!s.contains("blend") || !s["blend"].is_string()) ctx.Fail("a blend state names its float parameter in \"blend\"");
       const std::string param = s["blend"].get<std::string>();
       const int pi = c->FindParameter(AnimatorHash(param));
       if (pi < 0) ctx.Fail("unknown blend parameter \"" + param + "\"");
@@ -259,8 +254,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     for (size_t i = 0; i < ts.size(); ++i) {
       const Json& t = ts[i];
       ctx.PushField("[" + std::to_string(i) + "]");
-      if (!t.is_object() || !t.contains("from") || !t.contains("to") || !t["from"].is_string() ||
-          !t["to"].is_string())
+      if (!t.is_object() || !t.contains("from") || !t.contains("to") || !t["from"].is_string() || !t["to"].is_string())
         ctx.Fail("a transition needs \"from\" and \"to\" state names");
       for (auto f = t.begin(); f != t.end(); ++f)
         if (f.key() != "from" && f.key() != "to" && f.key() != "fade" && f.key() != "exitTime" &&

@@ -61,9 +61,9 @@ class AnimatorController : public Asset {
   struct Transition {
     int from = kAnyState;
     int to = 0;
-    float fade = 0.1f;    // cross-fade seconds
-    float exitTime = -1;  // normalized time the source must reach; < 0: none
-    bool toSelf = false;  // any-state only: may restart the state already playing
+    float fade = 0.1f;     // cross-fade seconds
+    float exitTime = -1;   // normalized time the source must reach; < 0: none
+    bool toSelf = false;   // any-state only: may restart the state already playing
     std::vector<Condition> conditions;
   };
   static constexpr int kAnyState = -1;
@@ -77,8 +77,7 @@ class AnimatorController : public Asset {
   int FindParameter(uint32_t hash) const;
   int FindState(std::string_view name) const;
 
-  static std::unique_ptr<AnimatorController> FromJson(const std::string& path, const Json& doc,
-                                                      LoadContext& ctx);
+  static std::unique_ptr<AnimatorController> FromJson(const std::string& path, const Json& doc, LoadContext& ctx);
 
   // How much an animator's bind lists hold for this set. Every set loaded from content widens
   // largestLoaded(), so an animator can size its lists once at load for any set it may be

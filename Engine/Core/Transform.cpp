@@ -1,7 +1,9 @@
 // Transform hierarchy, the engine-wide node array and world-matrix caching.
 #include "Engine/Core/Transform.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,6 +20,16 @@ constexpr uint32_t kBlockShift = 12;
 constexpr uint32_t kBlockSize = 1u << kBlockShift;
 constexpr uint32_t kBlockMask = kBlockSize - 1;
 constexpr uint32_t kWordsPerBlock = kBlockSize / 64;
+
+// Recently inverted world matrices by array index; an entry is good while the node's version is
+// the one it was made at (every change of a clean node, or of its parents, bumps the version).
+struct InverseEntry {
+  uint32_t index = kNone;
+  uint64_t version = 0;
+  Mat4 inverse{1.0f};
+};
+constexpr uint32_t kInverseSlots = 64;
+InverseEntry gInverses[kInverseSlots];
 }  // namespace
 
 struct TransformArray {
@@ -30,7 +42,6 @@ struct TransformArray {
   std::vector<Block*> blocks;
   std::vector<uint32_t> freeList;  // released indices
   uint32_t used = 0;               // indices handed out so far (live or free)
-  size_t live = 0;
 
   TransformNode& Node(uint32_t i) { return blocks[i >> kBlockShift]->nodes[i & kBlockMask]; }
   TransformPose& Pose(uint32_t i) { return blocks[i >> kBlockShift]->poses[i & kBlockMask]; }
@@ -54,15 +65,14 @@ struct TransformArray {
     Pose(index) = TransformPose{};
     Listeners(index) = nullptr;
     NoteDirty(index);
-    ++live;
     return index;
   }
 
   void Release(uint32_t i) {
+    if (gInverses[i % kInverseSlots].index == i) gInverses[i % kInverseSlots].index = kNone;
     blocks[i >> kBlockShift]->pending[(i & kBlockMask) >> 6] &= ~(uint64_t{1} << (i & 63));
     Node(i).live = false;
     freeList.push_back(i);
-    --live;
   }
 
   void NoteDirty(uint32_t i) {
@@ -159,10 +169,6 @@ void Transform::UpdateWorldMatrices() {
   }
 }
 
-size_t Transform::liveCount() {
-  return Nodes().live;
-}
-
 // --- Transform ---------------------------------------------------------------------------------
 
 Transform::Transform(GameObject* owner) : gameObject_(owner), index_(Nodes().Acquire()) {
@@ -205,17 +211,34 @@ void Transform::RemoveListener(TransformListener* l) {
   node_->hasListeners = head != nullptr;
 }
 
+// Writing the pose a transform already has changes nothing: no version, no listener, no dirt
+// below (an idle part, a billboard under a still camera).
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (p == pose_->localPosition) return;
   pose_->localPosition = p;
   MarkDirty(index_);
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  pose_->localRotation = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (n == pose_->localRotation) return;
+  pose_->localRotation = n;
   MarkDirty(index_);
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (s == pose_->localScale) return;
   pose_->localScale = s;
   MarkDirty(index_);
+}
+
+Mat4 Transform::worldToLocal() const {
+  const Mat4& world = localToWorld();
+  InverseEntry& e = gInverses[index_ % kInverseSlots];
+  if (e.index != index_ || e.version != node_->version) {
+    e.index = index_;
+    e.version = node_->version;
+    e.inverse = glm::inverse(world);
+  }
+  return e.inverse;
 }
 
 Quat Transform::rotation() const {
@@ -250,7 +273,29 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
   const Vec3 dir = target - position();
-  if (glm::length(dir) < 1e-6f) return;
+  const float length = glm::length(dir);
+  if (length < 1e-6f) return;
+  const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z) / length;
+  if (up == Vec3(0, 1, 0) && flat > 1e-4f) {
+    // Billboards turn to the camera every frame: with +Y up the rotation is a turn about Y
+    // followed by a tilt about X, and the half angles of both come straight from the
+    // direction's cosines (no basis, no matrix to quaternion).
+    const Vec3 f = dir / length;
+    const float sinYaw = f.x / flat, cosYaw = f.z / flat;
+    // Each half angle from the larger of its two terms, so neither loses its digits.
+    float yawC, yawS;
+    if (cosYaw >= 0.0f) {
+      yawC = std::sqrt(0.5f * (1.0f + cosYaw));
+      yawS = 0.5f * sinYaw / yawC;
+    } else {
+      yawS = std::copysign(std::sqrt(0.5f * (1.0f - cosYaw)), sinYaw);
+      yawC = 0.5f * sinYaw / yawS;
+    }
+    const float tiltC = std::sqrt(0.5f * (1.0f + flat));
+    const float tiltS = -0.5f * f.y / tiltC;
+    SetRotation(Quat(yawC * tiltC, yawC * tiltS, yawS * tiltC, -yawS * tiltS));
+    return;
+  }
   SetRotation(Math::LookRotation(dir, up));
 }
 

@@ -87,7 +87,9 @@ class Transform {
   Vec3 eulerAngles() const { return Math::ToEuler(rotation()); }
   void SetEulerAngles(const Vec3& deg) { SetRotation(Math::Euler(deg)); }
   const Mat4& localToWorld() const { return node_->dirty ? Resolve(index_) : pose_->world; }
-  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  // The inverse of localToWorld(); the last few are kept (a parent that many children are placed
+  // under is inverted once per change, not once per child).
+  Mat4 worldToLocal() const;
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -129,8 +131,16 @@ class Transform {
   // their children, so each matrix is computed once). The frame calls this after its last
   // per-frame writes, so the renderer and the next physics step read clean matrices in place.
   static void UpdateWorldMatrices();
-  // Transforms alive in the engine-wide array (for tests and benchmarks).
-  static size_t liveCount();
+  // Starts loading this transform's records into the cache (loops that visit many transforms
+  // call it a few ahead of their use).
+  void Prefetch() const {
+    __builtin_prefetch(node_);
+    __builtin_prefetch(pose_);
+    __builtin_prefetch(reinterpret_cast<const char*>(pose_) + 64);
+  }
+  // Place in the engine-wide arrays, fixed for the transform's life: a system that visits many
+  // transforms each frame walks memory in order when it keeps them sorted by this.
+  uint32_t arrayIndex() const { return index_; }
 
  private:
   static const Mat4& Resolve(uint32_t index);

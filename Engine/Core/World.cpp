@@ -349,8 +349,11 @@ void World::CancelInvoke(Component* c) {
 void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
   // Components added during the loop run from the next frame: the end is fixed at the start.
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n; ++i) {
+    // Components lie all over the heap: ask for the one a few calls ahead while this one runs.
+    if (i + 4 < n && list[i + 4]) __builtin_prefetch(list[i + 4]);
     if (Component* c = list[i]) (c->*hook)();
+  }
 }
 
 void World::RunStarts() {

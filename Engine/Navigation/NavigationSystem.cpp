@@ -68,11 +68,13 @@ NavigationSystem::NavigationSystem() : world_(World::Current()), filter_(std::ma
   scratchPolys_.resize(kMaxPathPolys);
   scratchPoints_.resize(kMaxPathPolys * 3);
   agents_.reserve(256);
+  poseOrder_.reserve(256);
   unplaced_.reserve(256);
 }
 
 NavigationSystem::~NavigationSystem() {
   for (NavMesh_Agent* a : agents_) a->system_ = nullptr, a->crowdIndex_ = -1, a->listSlot_ = -1;
+  poseOrder_.clear();
   // Crowd and query hold pointers into the mesh: they go first.
   crowd_.reset();
   query_.reset();
@@ -133,6 +135,8 @@ void NavigationSystem::AddAgent(NavMesh_Agent* a) {
   if (!world_) world_ = a->world();
   a->listSlot_ = static_cast<int>(agents_.size());
   agents_.push_back(a);
+  poseOrder_.push_back(a);
+  poseOrderUnsorted_ = true;
   a->crowdIndex_ = -1;
   a->hasDestination_ = a->arrived_ = a->destinationFailed_ = false;
   a->lastVersion_ = 0;
@@ -149,6 +153,7 @@ void NavigationSystem::RemoveAgent(NavMesh_Agent* a) {
     agents_[static_cast<size_t>(slot)]->listSlot_ = slot;
     agents_.pop_back();
   }
+  poseOrder_.erase(std::remove(poseOrder_.begin(), poseOrder_.end(), a), poseOrder_.end());
   a->listSlot_ = -1;
   a->hasDestination_ = a->arrived_ = a->destinationFailed_ = false;
 }
@@ -574,8 +579,22 @@ void NavigationSystem::AfterUpdate(float dt) {
     PushOffObstacles();
   }
 
-  for (size_t i = 0; i < agents_.size(); ++i) {
-    NavMesh_Agent* a = agents_[i];
+  // Poses go out in the order of the agents' transforms in memory: each write marks the
+  // agent's whole object tree, which then lies just past the one before.
+  if (poseOrderUnsorted_) {
+    std::sort(poseOrder_.begin(), poseOrder_.end(), [](const NavMesh_Agent* x, const NavMesh_Agent* y) {
+      return x->transform()->arrayIndex() < y->transform()->arrayIndex();
+    });
+    poseOrderUnsorted_ = false;
+  }
+  // Each agent leads through its object to its transform's records: ask for each link a few
+  // agents ahead (the crowd step has pushed them all out of the cache).
+  const size_t count = poseOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 12 < count) __builtin_prefetch(poseOrder_[i + 12]);
+    if (i + 8 < count) __builtin_prefetch(poseOrder_[i + 8]->transform());
+    if (i + 4 < count) poseOrder_[i + 4]->transform()->Prefetch();
+    NavMesh_Agent* a = poseOrder_[i];
     if (a->crowdIndex_ < 0) continue;
     if (a->hasDestination_ && !a->arrived_ && a->stoppingDistance > 0 &&
         CornerDistance(a) <= a->stoppingDistance) {

@@ -145,7 +145,9 @@ class NavigationSystem : public EngineSystem {
   std::vector<NavMesh_Obstacle*> obstacles_;
   NavMesh_Settings* settings_ = nullptr;
   std::vector<NavMesh_Agent*> agents_;
-  std::vector<NavMesh_Agent*> unplaced_;  // enabled agents waiting for a mesh or off it
+  std::vector<NavMesh_Agent*> unplaced_;   // enabled agents waiting for a mesh or off it
+  std::vector<NavMesh_Agent*> poseOrder_;  // the agents by their transforms' array index
+  bool poseOrderUnsorted_ = false;
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;

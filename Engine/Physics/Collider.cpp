@@ -23,10 +23,6 @@ int Collider::layer() const {
   return (l >= 0 && l < PhysicsWorld::kMaxLayers) ? l : 0;
 }
 
-void Collider::OnTransformChanged() {
-  queued_ = physics_ != nullptr;
-}
-
 void Collider::OnEnable() {
   if (!physics_) world()->Service<PhysicsWorld>().Add(this);
 }

@@ -19,7 +19,7 @@ class btCollisionObject;
 class btCollisionShape;
 class PhysicsWorld;
 
-class Collider : public Component, private TransformListener {
+class Collider : public Component {
  public:
   Collider();
   ~Collider() override;
@@ -62,9 +62,6 @@ class Collider : public Component, private TransformListener {
  private:
   friend class PhysicsWorld;
 
-  // The transform moved: queue for the next sync.
-  void OnTransformChanged() override;
-
   PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<btCollisionObject> object_;
   ShapeDesc applied_;
@@ -72,9 +69,9 @@ class Collider : public Component, private TransformListener {
   uint64_t syncedVersion_ = 0;
   int syncedLayer_ = -1;
   uint32_t serial_ = 0;
-  int32_t slot_ = -1;      // index in the world's list of registered colliders
-  int32_t pairCount_ = 0;  // live trigger pairs this collider is part of
+  int32_t slot_ = -1;         // index in the world's list of registered colliders
+  uint32_t order_ = 0;        // its transform's array index: the list is kept sorted by it
+  int32_t pairCount_ = 0;     // live trigger pairs this collider is part of
   uint64_t changedStep_ = 0;  // the world's step count when its pose, shape or layer last changed
-  bool inWorld_ = false;   // has a shape and sits in the Bullet world
-  bool queued_ = false;    // its transform moved since its last sync
+  bool inWorld_ = false;      // has a shape and sits in the Bullet world
 };

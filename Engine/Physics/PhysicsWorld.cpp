@@ -76,6 +76,92 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
+// Sweep and prune with its ray tree kept up to date only where a query looks. Colliders move
+// every step and queries (the keeper's sweeps, a touch's ray) are few and local, so a moved
+// collider updates the sweep-and-prune lists at once and waits to be moved in the tree until a
+// query's region meets its new bounds. A tree leaf left stale elsewhere costs at most a wasted
+// narrow-phase test: every candidate is tested against its shape where it really is.
+class PhysicsBroadphase : public bt32BitAxisSweep3 {
+ public:
+  PhysicsBroadphase(const btVector3& worldMin, const btVector3& worldMax, unsigned int maxHandles)
+      : bt32BitAxisSweep3(worldMin, worldMax, maxHandles), where_(maxHandles + 2, kNotPending) {
+    pending_.reserve(maxHandles + 2);
+  }
+
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    Handle* h = static_cast<Handle*>(proxy);
+    h->m_aabbMin = aabbMin;
+    h->m_aabbMax = aabbMax;
+    updateHandle(static_cast<unsigned int>(h->m_uniqueId), aabbMin, aabbMax, dispatcher);
+    if (!m_raycastAccelerator) return;
+    uint32_t& at = where_[static_cast<size_t>(h->m_uniqueId)];
+    if (at == kNotPending) {
+      at = static_cast<uint32_t>(pending_.size());
+      pending_.push_back({h, aabbMin, aabbMax});
+    } else {
+      pending_[at].min = aabbMin;
+      pending_[at].max = aabbMax;
+    }
+  }
+
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    Drop(static_cast<size_t>(proxy->m_uniqueId));
+    bt32BitAxisSweep3::destroyProxy(proxy, dispatcher);
+  }
+
+  void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+               const btVector3& aabbMin = btVector3(0, 0, 0),
+               const btVector3& aabbMax = btVector3(0, 0, 0)) override {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    Refresh(lo + aabbMin, hi + aabbMax);
+    bt32BitAxisSweep3::rayTest(from, to, callback, aabbMin, aabbMax);
+  }
+
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                btBroadphaseAabbCallback& callback) override {
+    Refresh(aabbMin, aabbMax);
+    bt32BitAxisSweep3::aabbTest(aabbMin, aabbMax, callback);
+  }
+
+ private:
+  static constexpr uint32_t kNotPending = ~0u;
+  struct Pending {
+    Handle* handle;
+    btVector3 min, max;
+  };
+
+  // Moves into the tree every waiting collider whose bounds meet the query's region.
+  void Refresh(const btVector3& lo, const btVector3& hi) {
+    for (size_t i = 0; i < pending_.size();) {
+      const Pending& p = pending_[i];
+      if (p.min.x() > hi.x() || p.max.x() < lo.x() || p.min.y() > hi.y() || p.max.y() < lo.y() ||
+          p.min.z() > hi.z() || p.max.z() < lo.z()) {
+        ++i;
+        continue;
+      }
+      m_raycastAccelerator->setAabb(p.handle->m_dbvtProxy, p.min, p.max, nullptr);
+      Drop(static_cast<size_t>(p.handle->m_uniqueId));  // the last one takes slot i
+    }
+  }
+
+  void Drop(size_t id) {
+    const uint32_t at = where_[id];
+    if (at == kNotPending) return;
+    where_[id] = kNotPending;
+    if (at + 1 != pending_.size()) {
+      pending_[at] = pending_.back();
+      where_[static_cast<size_t>(pending_[at].handle->m_uniqueId)] = at;
+    }
+    pending_.pop_back();
+  }
+
+  std::vector<uint32_t> where_;  // by handle: its place in pending_, or kNotPending
+  std::vector<Pending> pending_;
+};
+
 // Decides which bounding-box overlaps become pairs: layers that collide, at least one trigger,
 // two different objects. Solid-solid pairs would only cost time: they never report anything.
 struct PhysicsPairFilter : btOverlapFilterCallback {
@@ -104,9 +190,9 @@ PhysicsWorld::PhysicsWorld() {
   // Sweep and prune: a collider that moves a little costs about the same whatever the crowd
   // (a tree broadphase re-queries its tree for every mover, which grows with the log of the
   // count), and pairs leave the list the moment their boxes part. Bounds cover any scene with
-  // room to spare; rays and sweeps go through its built-in tree.
+  // room to spare; rays and sweeps go through its built-in tree, refreshed where they look.
   broadphase_ =
-      std::make_unique<bt32BitAxisSweep3>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
+      std::make_unique<PhysicsBroadphase>(btVector3(-5000, -1000, -5000), btVector3(5000, 1000, 5000),
                                           static_cast<unsigned int>(kMaxColliders + 2));
   filter_ = std::make_unique<PhysicsPairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -126,8 +212,6 @@ PhysicsWorld::~PhysicsWorld() {
   // objects and shapes. Then broadphase, dispatcher and configuration, in that order.
   for (Collider* c : active_) {
     if (c->inWorld_) world_->removeCollisionObject(c->object_.get());
-    c->transform()->RemoveListener(c);
-    c->queued_ = false;
     c->inWorld_ = false;
     c->physics_ = nullptr;
     c->slot_ = -1;
@@ -161,6 +245,8 @@ void PhysicsWorld::Add(Collider* c) {
   }
   c->physics_ = this;
   c->slot_ = static_cast<int32_t>(active_.size());
+  c->order_ = c->transform()->arrayIndex();
+  if (!active_.empty() && active_.back()->order_ > c->order_) activeUnsorted_ = true;
   active_.push_back(c);
   if (!c->object_) {
     c->object_ = std::make_unique<btCollisionObject>();
@@ -168,7 +254,6 @@ void PhysicsWorld::Add(Collider* c) {
     c->object_->setActivationState(DISABLE_DEACTIVATION);
   }
   if (!owner_) owner_ = c->world();
-  c->transform()->AddListener(c);
   Sync(c, true);
 }
 
@@ -176,12 +261,11 @@ void PhysicsWorld::Remove(Collider* c, bool report) {
   if (c->physics_ != this) return;
   // Out of Bullet and the tables first, so a handler below that enables it again starts clean.
   if (c->inWorld_) Extract(c);
-  c->transform()->RemoveListener(c);
-  c->queued_ = false;
   Collider* last = active_.back();
   active_[static_cast<size_t>(c->slot_)] = last;
   last->slot_ = c->slot_;
   active_.pop_back();
+  if (last != c) activeUnsorted_ = true;
   c->slot_ = -1;
   c->physics_ = nullptr;
   c->syncedVersion_ = 0;
@@ -225,10 +309,10 @@ void PhysicsWorld::Extract(Collider* c) {
 
 // --- Syncing ---------------------------------------------------------------------------------
 
-void PhysicsWorld::Sync(Collider* c, bool force) {
+void PhysicsWorld::Sync(Collider* c, bool force, bool checkLayer) {
   Transform* t = c->transform();
   const uint64_t version = t->version();
-  const int layer = c->layer();
+  const int layer = force || checkLayer ? c->layer() : c->syncedLayer_;
   const Collider::ShapeDesc desc = c->Describe();
   const bool moved = force || version != c->syncedVersion_;
   const bool reshaped = force || !(desc == c->applied_);
@@ -274,15 +358,41 @@ void PhysicsWorld::SyncTransforms() {
   // that code may set at any time), and its layer once some object's layer has changed.
   const bool layers = filtersDirty_ || !owner_ || owner_->layerChanges() != seenLayerChanges_;
   if (owner_) seenLayerChanges_ = owner_->layerChanges();
-  for (size_t i = 0; i < active_.size(); ++i) {
+  if (activeUnsorted_) SortActive();
+  // Each collider leads through its object to its transform's records and its Bullet object, and
+  // the crowd's data has pushed them all out of the cache since the last step: ask for each link
+  // a few colliders ahead, so the loads of one collider overlap the work on the ones before.
+  const size_t n = active_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 12 < n) __builtin_prefetch(active_[i + 12]);
+    if (i + 8 < n) __builtin_prefetch(active_[i + 8]->transform());
+    if (i + 4 < n) {
+      const Collider* ahead = active_[i + 4];
+      ahead->transform()->Prefetch();
+      __builtin_prefetch(ahead->object_.get());
+    }
     Collider* c = active_[i];
-    if (c->queued_ || (layers && c->layer() != c->syncedLayer_) || filtersDirty_ ||
-        !(c->Describe() == c->applied_)) {
-      c->queued_ = false;
-      Sync(c, false);
+    // The version grows with every change of the pose, the parents' included; reading it in
+    // this order walks the transform array forwards.
+    if (c->transform()->version() != c->syncedVersion_ || (layers && c->layer() != c->syncedLayer_) ||
+        filtersDirty_ || !(c->Describe() == c->applied_)) {
+      Sync(c, false, layers);
     }
   }
   filtersDirty_ = false;
+}
+
+void PhysicsWorld::SortActive() {
+  // Insertion sort: between two steps only a few colliders come or go, so the list is nearly
+  // in order and this costs one pass.
+  for (size_t i = 1; i < active_.size(); ++i) {
+    Collider* c = active_[i];
+    size_t j = i;
+    for (; j > 0 && active_[j - 1]->order_ > c->order_; --j) active_[j] = active_[j - 1];
+    active_[j] = c;
+  }
+  for (size_t i = 0; i < active_.size(); ++i) active_[i]->slot_ = static_cast<int32_t>(i);
+  activeUnsorted_ = false;
 }
 
 // --- Step ------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // enabled and active.
 //
 // Each physics step (once per frame, before the first-frame and per-frame calls) it
-//   1. copies the pose of every collider whose transform told it that it moved, the shape field
+//   1. copies the pose of every collider whose transform's version moved, the shape field
 //      changes of any collider (public values, so compared each step) and layer changes (counted
 //      by the World, so looked at only after one) into Bullet;
 //   2. finds the pairs whose bounding boxes overlap, for pairs where at least one side is a
@@ -111,7 +111,10 @@ class PhysicsWorld : public EngineSystem {
   void Add(Collider* c);
   // Leaves the world; with `report`, every pair it was in reports its exit to both sides.
   void Remove(Collider* c, bool report = true);
-  void Sync(Collider* c, bool force);
+  // With `checkLayer` false the layer is taken as unchanged (no object's layer changed since).
+  void Sync(Collider* c, bool force, bool checkLayer = true);
+  // Restores the order of active_ after additions and removals.
+  void SortActive();
   void Insert(Collider* c);
   void Extract(Collider* c);
   void CollectTouching();
@@ -131,9 +134,12 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<PhysicsScratch> scratch_;
   std::unique_ptr<btCollisionWorld> world_;
 
-  std::vector<Collider*> active_;     // registered colliders, any order
-  uint64_t step_ = 1;                 // physics steps so far, counting from 1
-  World* owner_ = nullptr;            // the World of the colliders, for its layer change count
+  // Registered colliders in the order of their transforms in memory, so the per-step pass walks
+  // the transform arrays (and, as objects are made in the same order, the colliders) forwards.
+  std::vector<Collider*> active_;
+  bool activeUnsorted_ = false;
+  uint64_t step_ = 1;       // physics steps so far, counting from 1
+  World* owner_ = nullptr;  // the World of the colliders, for its layer change count
   uint64_t seenLayerChanges_ = 0;
   std::vector<PairRecord> pairs_;     // sorted by key; Dead entries wait for the next merge
   std::vector<PairRecord> touching_;  // scratch: touching pairs of this step, sorted

@@ -94,9 +94,7 @@ Transform* ModelRenderer::FindPart(std::string_view name) const {
   return root_ ? FindIn(root_, name) : nullptr;
 }
 
-void ModelRenderer::OnEnable() {
-  world()->Service<Renderer>().Track(this);
-}
+void ModelRenderer::OnEnable() { world()->Service<Renderer>().Track(this); }
 
 void ModelRenderer::OnDisable() {
   if (auto* r = world()->FindService<Renderer>()) r->Untrack(this);

@@ -5,9 +5,7 @@
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/ModelRenderer.h"
 
-WK_REGISTER(PartAttachment, Component) {
-  t.Field("part", &PartAttachment::part);
-}
+WK_REGISTER(PartAttachment, Component) { t.Field("part", &PartAttachment::part); }
 
 void PartAttachment::Start() {
   if (attached_) return;

@@ -579,6 +579,8 @@ void Renderer::Render(World& /*world*/, int width, int height) {
       lightColor = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
     }
 
+    // Every drawn object's matrix is read below: compute the stale ones first, in memory order.
+    Transform::UpdateWorldMatrices();
     GatherMeshes(viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

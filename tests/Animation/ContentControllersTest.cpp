@@ -21,41 +21,24 @@
 
 namespace {
 
-const std::set<std::string> kBiped = {"Root",      "Hips",   "Spine",      "Chest",          "Neck",
-                                      "Head",      "Arm_L",  "Forearm_L",  "Hand_L",         "Arm_R",
-                                      "Forearm_R", "Hand_R", "Tool_Mount", "Backpack_Mount", "Leg_L",
-                                      "Shin_L",    "Foot_L", "Leg_R",      "Shin_R",         "Foot_R"};
-const std::set<std::string> kQuadruped = {"Root",    "Body",    "Neck",   "Head",    "Tail",
-                                          "Leg_FL",  "Shin_FL", "Leg_FR", "Shin_FR", "Leg_BL",
-                                          "Shin_BL", "Leg_BR",  "Shin_BR"};
+const std::set<std::string> kBiped = {"Root", "Hips", "Spine", "Chest", "Neck", "Head", "Arm_L", "Forearm_L",
+                                      "Hand_L", "Arm_R", "Forearm_R", "Hand_R", "Tool_Mount", "Backpack_Mount",
+                                      "Leg_L", "Shin_L", "Foot_L", "Leg_R", "Shin_R", "Foot_R"};
+const std::set<std::string> kQuadruped = {"Root", "Body", "Neck", "Head", "Tail", "Leg_FL", "Shin_FL", "Leg_FR",
+                                          "Shin_FR", "Leg_BL", "Shin_BL", "Leg_BR", "Shin_BR"};
 
 // Builds a body plan as an object tree: {name, parent} in parent-first order.
 GameObject* BuildPlan(World& world, bool biped) {
-  static const std::vector<std::pair<const char*, const char*>> biped_ = {{"Root", ""},
-                                                                          {"Hips", "Root"},
-                                                                          {"Spine", "Hips"},
-                                                                          {"Chest", "Spine"},
-                                                                          {"Neck", "Chest"},
-                                                                          {"Head", "Neck"},
-                                                                          {"Arm_L", "Chest"},
-                                                                          {"Forearm_L", "Arm_L"},
-                                                                          {"Hand_L", "Forearm_L"},
-                                                                          {"Arm_R", "Chest"},
-                                                                          {"Forearm_R", "Arm_R"},
-                                                                          {"Hand_R", "Forearm_R"},
-                                                                          {"Tool_Mount", "Hand_R"},
-                                                                          {"Backpack_Mount", "Chest"},
-                                                                          {"Leg_L", "Hips"},
-                                                                          {"Shin_L", "Leg_L"},
-                                                                          {"Foot_L", "Shin_L"},
-                                                                          {"Leg_R", "Hips"},
-                                                                          {"Shin_R", "Leg_R"},
-                                                                          {"Foot_R", "Shin_R"}};
+  static const std::vector<std::pair<const char*, const char*>> biped_ = {
+      {"Root", ""},         {"Hips", "Root"},         {"Spine", "Hips"},        {"Chest", "Spine"},
+      {"Neck", "Chest"},    {"Head", "Neck"},         {"Arm_L", "Chest"},       {"Forearm_L", "Arm_L"},
+      {"Hand_L", "Forearm_L"}, {"Arm_R", "Chest"},    {"Forearm_R", "Arm_R"},   {"Hand_R", "Forearm_R"},
+      {"Tool_Mount", "Hand_R"}, {"Backpack_Mount", "Chest"}, {"Leg_L", "Hips"}, {"Shin_L", "Leg_L"},
+      {"Foot_L", "Shin_L"}, {"Leg_R", "Hips"},        {"Shin_R", "Leg_R"},      {"Foot_R", "Shin_R"}};
   static const std::vector<std::pair<const char*, const char*>> quad_ = {
-      {"Root", ""},          {"Body", "Root"},   {"Neck", "Body"},      {"Head", "Neck"},
-      {"Tail", "Body"},      {"Leg_FL", "Body"}, {"Shin_FL", "Leg_FL"}, {"Leg_FR", "Body"},
-      {"Shin_FR", "Leg_FR"}, {"Leg_BL", "Body"}, {"Shin_BL", "Leg_BL"}, {"Leg_BR", "Body"},
-      {"Shin_BR", "Leg_BR"}};
+      {"Root", ""},         {"Body", "Root"},    {"Neck", "Body"},     {"Head", "Neck"},  {"Tail", "Body"},
+      {"Leg_FL", "Body"},   {"Shin_FL", "Leg_FL"}, {"Leg_FR", "Body"}, {"Shin_FR", "Leg_FR"},
+      {"Leg_BL", "Body"},   {"Shin_BL", "Leg_BL"}, {"Leg_BR", "Body"}, {"Shin_BR", "Leg_BR"}};
   GameObject* model = world.CreateObject("Model");
   std::map<std::string, Transform*> made;
   for (const auto& [name, parent] : biped ? biped_ : quad_) {
@@ -108,13 +91,8 @@ TEST(AnimationContent, EverySetLoadsWithItsParametersAndBodyPlan) {
       {"Keeper_Base", true, {{"State", P::Int}, {"Blend", P::Float}, {"Start", P::Trigger}}},
       {"Keeper_Attack", true, {{"State", P::Int}, {"Blend", P::Float}, {"Start", P::Trigger}}},
       {"Keeper_Prop", true, {{"State", P::Int}, {"Blend", P::Float}, {"Start", P::Trigger}}},
-      {"Animal_Wild",
-       false,
-       {{"State", P::Int},
-        {"Walkable", P::Float},
-        {"Blend", P::Float},
-        {"Hit", P::Trigger},
-        {"Shift", P::Trigger},
+      {"Animal_Wild", false,
+       {{"State", P::Int}, {"Walkable", P::Float}, {"Blend", P::Float}, {"Hit", P::Trigger}, {"Shift", P::Trigger},
         {"Death", P::Bool}}},
       {"Animal_Pet", false, {{"State", P::Int}, {"Shift", P::Trigger}, {"Blend", P::Float}}},
       {"Park_Biped", true, {{"Blend", P::Float}}},
@@ -137,8 +115,7 @@ TEST(AnimationContent, EverySetLoadsWithItsParametersAndBodyPlan) {
     for (const AnimationClip* clip : ctl->clips()) {
       ASSERT_NE(clip, nullptr);
       for (const auto& track : clip->tracks())
-        EXPECT_TRUE(plan.count(track.part))
-            << clip->name() << " animates " << track.part << ", not a part of the plan";
+        EXPECT_TRUE(plan.count(track.part)) << clip->name() << " animates " << track.part << ", not a part of the plan";
     }
   }
 }
@@ -156,16 +133,16 @@ TEST(AnimationContent, SetsAnswerTheGamesParameters) {
     std::function<void(const Receiver&)> check;
   };
   const Case cases[] = {
-      {"keeper walks with footsteps", "Keeper_Base", true, [](Animator& a) { a.SetFloat("Blend", 0.6f); },
-       2.0f, "Locomotion", [](const Receiver& r) { EXPECT_GE(r.footsteps, 4); }},
-      {"keeper stands without footsteps", "Keeper_Base", true, [](Animator& a) { a.SetFloat("Blend", 0); },
-       2.0f, "Locomotion", [](const Receiver& r) { EXPECT_EQ(r.footsteps, 0); }},
+      {"keeper walks with footsteps", "Keeper_Base", true, [](Animator& a) { a.SetFloat("Blend", 0.6f); }, 2.0f,
+       "Locomotion", [](const Receiver& r) { EXPECT_GE(r.footsteps, 4); }},
+      {"keeper stands without footsteps", "Keeper_Base", true, [](Animator& a) { a.SetFloat("Blend", 0); }, 2.0f,
+       "Locomotion", [](const Receiver& r) { EXPECT_EQ(r.footsteps, 0); }},
       {"keeper swings", "Keeper_Attack", true, [](Animator& a) { a.SetInteger("State", 1); }, 0.5f, "Swing",
        [](const Receiver&) {}},
       {"keeper chops once per stroke", "Keeper_Prop", true, [](Animator& a) { a.SetFloat("Blend", 0); }, 2.0f,
        "Harvest", [](const Receiver& r) { EXPECT_EQ(r.impacts, 2); }},  // strokes of 0.8 s strike at 0.42 s
-      {"keeper gathers fibre", "Keeper_Prop", true, [](Animator& a) { a.SetFloat("Blend", 2); }, 1.0f,
-       "Harvest", [](const Receiver& r) { EXPECT_EQ(r.impacts, 1); }},
+      {"keeper gathers fibre", "Keeper_Prop", true, [](Animator& a) { a.SetFloat("Blend", 2); }, 1.0f, "Harvest",
+       [](const Receiver& r) { EXPECT_EQ(r.impacts, 1); }},
       {"special swing on Start", "Keeper_Prop", true,
        [](Animator& a) {
          a.SetFloat("Blend", 3);
@@ -207,8 +184,8 @@ TEST(AnimationContent, SetsAnswerTheGamesParameters) {
          a.SetFloat("Blend", 2);
        },
        0.5f, "Locomotion", [](const Receiver&) {}},
-      {"pet idles and rests", "Animal_Pet", false, [](Animator& a) { a.SetFloat("Blend", 0); }, 4.5f,
-       "Locomotion", [](const Receiver& r) { EXPECT_GE(r.rests, 2); }},
+      {"pet idles and rests", "Animal_Pet", false, [](Animator& a) { a.SetFloat("Blend", 0); }, 4.5f, "Locomotion",
+       [](const Receiver& r) { EXPECT_GE(r.rests, 2); }},
       {"staff works", "Park_Biped", true, [](Animator& a) { a.SetFloat("Blend", 2); }, 0.5f, "Work",
        [](const Receiver&) {}},
       {"customer walks", "Park_Biped", true, [](Animator& a) { a.SetFloat("Blend", 1); }, 0.5f, "Walk",
@@ -240,14 +217,11 @@ TEST(AnimationContent, ControllerMistakesAreReportedWithTheirPlace) {
       {R"({"parameters": {"X": "number"}, "states": [{"name": "A", "clip": "Clips/Biped_Idle.clip.json"}]})",
        "unknown parameter type"},
       {R"({"states": [{"name": "A", "clip": "Clips/Biped_Idle.clip.json"}],
-          "transitions": [{"from": "A", "to": "B", "when": []}]})",
-       "unknown state \"B\""},
+          "transitions": [{"from": "A", "to": "B", "when": []}]})", "unknown state \"B\""},
       {R"({"parameters": {"S": "int"}, "states": [{"name": "A", "clip": "Clips/Biped_Idle.clip.json"}],
-          "transitions": [{"from": "Any", "to": "A", "when": ["T == 1"]}]})",
-       "unknown parameter"},
+          "transitions": [{"from": "Any", "to": "A", "when": ["T == 1"]}]})", "unknown parameter"},
       {R"({"parameters": {"S": "int"}, "states": [{"name": "A", "clip": "Clips/Biped_Idle.clip.json"}],
-          "transitions": [{"from": "Any", "to": "A", "when": ["S"]}]})",
-       "needs a comparison"},
+          "transitions": [{"from": "Any", "to": "A", "when": ["S"]}]})", "needs a comparison"},
       {R"({"states": [{"name": "A", "blend": "Q", "motions": [[0, "Clips/Biped_Idle.clip.json"]]}]})",
        "unknown blend parameter"},
   };
@@ -258,9 +232,7 @@ TEST(AnimationContent, ControllerMistakesAreReportedWithTheirPlace) {
     struct Ctx : LoadContext {
       AssetDatabase& db;
       explicit Ctx(AssetDatabase& d) : db(d) {}
-      [[noreturn]] void Fail(const std::string& what) override {
-        throw ContentError(FieldPath() + ": " + what);
-      }
+      [[noreturn]] void Fail(const std::string& what) override { throw ContentError(FieldPath() + ": " + what); }
       void ResolveObject(const Json&, std::function<void(GameObject*)>) override { Fail("no objects here"); }
       void ResolveComponent(const Json&, const char*, std::function<bool(Component*)>,
                             std::function<void(Component*)>) override {

@@ -182,3 +182,16 @@ TEST(CharacterController, DisabledControllerDoesNotMove) {
 }
 
 }  // namespace
+
+TEST(CharacterController, AWallThatMovedIntoItsWayWhileItWalkedStopsIt) {
+  Yard yard;
+  BoxCollider* wall = AddBox(yard.world, "wall", Vec3(-15, 1.5f, 0), Vec3(1, 3, 6), 0);
+  // The wall drifts in from far away while the keeper's own sweeps look only around it.
+  for (int i = 0; i < 10; ++i) {
+    wall->transform()->SetPosition(Vec3(-15.0f + 1.7f * static_cast<float>(i), 1.5f, 0));
+    yard.Walk(Vec3(0), kDt);
+  }
+  wall->transform()->SetPosition(Vec3(3, 1.5f, 0));
+  yard.Walk(Vec3(5, 0, 0), 1.0f);
+  EXPECT_NEAR(yard.foot().x, 2.5f - 0.5f - kSkin, 0.02f) << "stopped at the wall's face";
+}

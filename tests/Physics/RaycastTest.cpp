@@ -173,3 +173,42 @@ TEST(ScreenRay, TapOnAStandHitsIt) {
 }
 
 }  // namespace
+
+// Colliders that move while the rays of several steps look elsewhere, leave while they wait, or
+// give their place to new ones, are found where they are now and nowhere else.
+TEST(Raycast, FindsCollidersWhereTheyAreNowWhileOtherRaysLookedElsewhere) {
+  World world;
+  BoxCollider* mover = AddBox(world, "mover", Vec3(0, 0, 5), Vec3(1), 0);
+  BoxCollider* still = AddBox(world, "still", Vec3(40, 0, 5), Vec3(1), 0);
+  auto hitAt = [&](float x, RaycastHit* hit) {
+    return Physics::Raycast(Ray(Vec3(x, 0, 0), Vec3(0, 0, 1)), 50.0f, Physics::kAllLayers, hit, false);
+  };
+  RaycastHit hit;
+  for (int step = 1; step <= 5; ++step) {
+    mover->transform()->SetPosition(Vec3(3.0f * static_cast<float>(step), 0, 5));
+    world.Step(kDt);
+    ASSERT_TRUE(hitAt(40, &hit)) << "a ray far from the mover, step " << step;
+    EXPECT_EQ(hit.collider, still);
+  }
+  ASSERT_TRUE(hitAt(15, &hit));
+  EXPECT_EQ(hit.collider, mover);
+  for (float was : {0.0f, 3.0f, 12.0f}) EXPECT_FALSE(hitAt(was, nullptr)) << "where it was, x = " << was;
+
+  // A sweep-sized query meets it too (the keeper's moves sweep a capsule through the tree).
+  mover->transform()->SetPosition(Vec3(-10, 0, 5));
+  world.Step(kDt);
+  std::vector<RaycastHit> all;
+  EXPECT_EQ(Physics::RaycastAll(Ray(Vec3(-10, 0, 0), Vec3(0, 0, 1)), 50.0f, Physics::kAllLayers, all, false),
+            1);
+
+  // Gone while waiting, and a newcomer in its place elsewhere: the ray finds the newcomer only.
+  mover->transform()->SetPosition(Vec3(-20, 0, 5));
+  world.Step(kDt);
+  mover->SetEnabled(false);
+  BoxCollider* newcomer = AddBox(world, "newcomer", Vec3(25, 0, 5), Vec3(1), 0);
+  world.Step(kDt);
+  EXPECT_FALSE(hitAt(-20, nullptr));
+  EXPECT_FALSE(hitAt(-10, nullptr));
+  ASSERT_TRUE(hitAt(25, &hit));
+  EXPECT_EQ(hit.collider, newcomer);
+}
