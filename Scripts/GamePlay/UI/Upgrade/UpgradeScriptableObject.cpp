@@ -48,7 +48,7 @@ bool UpgradeScriptableObject::PriceText(const std::string& text) {
   }
   if (digits == 0) return false;
   double value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [ptr, ec] = FloatText::FromChars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && ptr == text.data() + text.size() && value <= GameData::MaxBalance;
 }
 
