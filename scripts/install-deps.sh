@@ -3,7 +3,13 @@
 # test runs under, clang with libFuzzer for the fuzz targets, lld for quick links, matplotlib
 # for scripts/balance-report), only those that are missing.
 # Safe to run again: with everything present it installs nothing and says so.
+# With --web it also installs what scripts/build-web and the browser tests need (emscripten,
+# Debian's chromium, npm) and adds the deb-src entry for the library sources, in the same single
+# apt-get update, so CI updates the package lists once.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+web=0
+[ "${1:-}" = --web ] && web=1
 
 packages=(
   build-essential cmake pkg-config ccache
@@ -18,6 +24,12 @@ packages=(
   python3-matplotlib
 )
 
+if [ "$web" = 1 ]; then
+  packages+=(emscripten nodejs node-acorn dpkg-dev tcl xz-utils python3 chromium)
+  # npm may come with a node of its own outside Debian's packages; Debian's would clash with it.
+  command -v npm > /dev/null || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -25,16 +37,25 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
-
-echo "install-deps: installing ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
+sources_added=0
+if [ "$web" = 1 ]; then
+  . scripts/deb-src.sh
+  if ! have_deb_src; then
+    write_deb_src
+    sources_added=1
+  fi
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ "$sources_added" = 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]:-nothing (package lists only)}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
