@@ -2,6 +2,7 @@
 // of the HUD, an edge arrow pointing the way when it is off screen or under a panel, hidden
 // while it would cover the keeper, gone with its object.
 #include "Engine/Input/Input.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -71,6 +72,7 @@ TEST_F(TutorialPointerTest, MarkerInViewOrAnEdgeArrowTowardsIt) {
   } cases[] = {
       {"in the middle of the view", Vec3(0, 0, 0), true, -1},
       {"under the top panel", Vec3(0, 0, 10), false, 2},
+      {"in the play area, its marker under the top panel", Vec3(0, 0, 5), false, 6},
       {"off the left edge", Vec3(-30, 0, 0), false, 4},
       {"off the right edge", Vec3(30, 0, 0), false, 0},
       {"behind the camera", Vec3(0, 0, -40), false, 6},
@@ -119,4 +121,18 @@ TEST_F(TutorialPointerTest, HiddenOverTheKeeperWhenItsObjectIsGoneAndBehindPopup
   Frames(1);
   EXPECT_FALSE(pointer->EdgeArrowVisible());
   EXPECT_TRUE(Drawn()) << "a marker let go gets its renderers back";
+}
+
+// The object is in the play area but the marker over it would sit under a panel: the arrow
+// stands on the object pointing down at it, not on the area's edge pointing on past it.
+TEST_F(TutorialPointerTest, AnObjectInViewWithItsMarkerUnderAPanelGetsTheArrowOverIt) {
+  SetUpScene();
+  PlaceAt(Vec3(3, 0, 5));
+  ASSERT_FALSE(Drawn());
+  ASSERT_TRUE(pointer->EdgeArrowVisible());
+  EXPECT_EQ(pointer->_EdgeArrowImage->sprite, ArrowSprite(6));
+  const Vec3 foot = FindAny("Main Camera")->GetComponent<Camera>()->WorldToScreenPoint(Vec3(3, 0, 5));
+  const Rect r = ArrowRect();
+  EXPECT_NEAR(r.x + r.width * 0.5f, foot.x, 0.5f);
+  EXPECT_NEAR(r.y, foot.y, 0.5f) << "the arrow's tip is at the object";
 }

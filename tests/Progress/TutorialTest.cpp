@@ -4,6 +4,8 @@
 
 #include "Custom_Analytics.h"
 #include "Engine/UI/Text.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Camera/Camera_Manager.h"
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
@@ -386,4 +388,43 @@ TEST_F(TutorialTest, AGoneTargetIsStoodInForByTheFirstAlternativeStillThere) {
   EXPECT_EQ(tutorial->GuideTarget(), standing);
   EXPECT_EQ(tutorial->Targets[1].Arrow->transform()->position(), Vec3(7, 0, 3));
   EXPECT_TRUE(tutorial->Targets[1].Arrow->activeSelf());
+}
+
+// The hunting step asks for a rabbit: the marker goes over the first animal of the kind the
+// tutorial names (not over the first animal of another kind), and when that animal goes back
+// to its pool the next one of the kind set up takes the marker over.
+TEST_F(TutorialTest, TheAnimalMarkerRidesAnAnimalOfTheKindAskedFor) {
+  Animal_Data_ScriptableObject deer, rabbit;
+  deer.Id = 1;
+  rabbit.Id = 2;
+  GameObject* markerTemplate = nullptr;
+  beforeStart = [&] {
+    markerTemplate = Named("Animal_Marker");
+    markerTemplate->SetActive(false);
+    tutorial->_AnimalArrowPrefab = markerTemplate;
+    tutorial->_MarkedAnimal = &rabbit;
+  };
+  BuildTutorial(3);
+  auto setUp = [&](const char* name, Animal_Data_ScriptableObject* data) {
+    GameObject* a = Named(name);
+    a->AddComponent<Animal_Communicator>()->Pub_AnimalData = data;
+    Static_Events::Tutorial.AnimalSpawn(a);
+    return a;
+  };
+  auto markedAnimal = [&]() -> GameObject* {
+    GameObject* m = tutorial->AnimalArrow;
+    return m && m->transform()->parent() ? m->transform()->parent()->gameObject() : nullptr;
+  };
+  setUp("Deer", &deer);
+  EXPECT_EQ(tutorial->AnimalArrow, nullptr);
+  GameObject* first = setUp("Rabbit_1", &rabbit);
+  ASSERT_EQ(markedAnimal(), first);
+  EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
+  setUp("Rabbit_2", &rabbit);
+  EXPECT_EQ(markedAnimal(), first);
+
+  first->SetActive(false);  // back in its pool
+  GameObject* third = setUp("Rabbit_3", &rabbit);
+  EXPECT_EQ(markedAnimal(), third);
+  EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
 }

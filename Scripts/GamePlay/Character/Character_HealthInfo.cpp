@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/ModelRenderer.h"
 #include "GamePlay/Character/Character_AnimatorController.h"
@@ -21,15 +22,25 @@ WK_REGISTER(Character_HealthInfo, Health_Info) {
   t.Field("_HealthBar", &Character_HealthInfo::_HealthBar);
   t.Field("_HealthBarFill", &Character_HealthInfo::_HealthBarFill);
   t.Field("_HealthBarWidth", &Character_HealthInfo::_HealthBarWidth).Min(0);
+  t.Field("_HealthBarShowTime", &Character_HealthInfo::_HealthBarShowTime).Min(0);
   t.Field("_VibrationMilliseconds", &Character_HealthInfo::_VibrationMilliseconds).Min(0);
 }
 
 void Character_HealthInfo::Start() {
-  ShowHealth();
+  // A keeper that starts the scene hurt has not just been hit: no bar until the next hit.
+  if (_HealthBar) _HealthBar->SetActive(false);
+}
+
+void Character_HealthInfo::Update() {
+  if (_HealthBarHideAt < 0 || Time::time() < _HealthBarHideAt) return;
+  _HealthBarHideAt = -1;
+  if (_HealthBar) _HealthBar->SetActive(false);
 }
 
 void Character_HealthInfo::ShowHealth() {
-  if (_HealthBar) _HealthBar->SetActive(IsInjured());
+  const bool show = IsInjured();
+  if (_HealthBar) _HealthBar->SetActive(show);
+  _HealthBarHideAt = show ? Time::time() + _HealthBarShowTime : -1.0f;
   if (!_HealthBarFill) return;
   const float left =
       _MaxHealth > 0 ? std::clamp(static_cast<float>(_Health) / static_cast<float>(_MaxHealth), 0.0f, 1.0f)

@@ -52,6 +52,7 @@ WK_REGISTER(Tutorial_Manager, Timer_Update) {
   t.Field("_Dialogue", &Tutorial_Manager::_Dialogue);
   t.Field("_Text", &Tutorial_Manager::_Text);
   t.Field("_AnimalArrowPrefab", &Tutorial_Manager::_AnimalArrowPrefab);
+  t.Field("_MarkedAnimal", &Tutorial_Manager::_MarkedAnimal);
   t.Field("_AnimalGrab", &Tutorial_Manager::_AnimalGrab);
   t.Field("_PutInCage", &Tutorial_Manager::_PutInCage);
   t.Field("_SellRabbits", &Tutorial_Manager::_SellRabbits);
@@ -328,10 +329,20 @@ void Tutorial_Manager::Timer_Complete() {
 }
 
 void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
-  if ((!_Enabled && !TempStop) || max() || AnimalArrow || !animal || !_AnimalArrowPrefab) return;
+  if ((!_Enabled && !TempStop) || max() || !animal || !_AnimalArrowPrefab) return;
+  // A marker whose animal went back to its pool would wait unseen for that one animal's return:
+  // the next suitable animal set up takes it over.
+  if (AnimalArrow && AnimalArrow->transform()->parent() &&
+      AnimalArrow->transform()->parent()->gameObject()->activeInHierarchy())
+    return;
   const auto* communicator = animal->GetComponent<Animal_Communicator>();
-  if (!communicator || !communicator->Pub_AnimalData || communicator->Pub_AnimalData->Id != 1) return;
-  AnimalArrow = Instantiate(_AnimalArrowPrefab, animal->transform());
+  if (!communicator || !communicator->Pub_AnimalData) return;
+  if (_MarkedAnimal ? communicator->Pub_AnimalData != _MarkedAnimal : communicator->Pub_AnimalData->Id != 1)
+    return;
+  if (AnimalArrow)
+    AnimalArrow->transform()->SetParent(animal->transform(), false);
+  else
+    AnimalArrow = Instantiate(_AnimalArrowPrefab, animal->transform());
   if (!AnimalArrow) return;
   Transform* t = AnimalArrow->transform();
   t->SetLocalPosition(kAnimalArrowPosition);

@@ -10,6 +10,7 @@
 #include "GamePlay/Timer_Update.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Data.h"
 
+class Animal_Data_ScriptableObject;
 class AudioSource;
 class CameraFollow;
 class Character_Communicator;
@@ -48,6 +49,9 @@ class Tutorial_Manager : public Timer_Update {
   Text* _Text = nullptr;
   GameObject* _AnimalArrowPrefab = nullptr;  // template of the marker over the first animal
   GameObject* AnimalArrow = nullptr;
+  // The kind of animal the hunting step asks for: its first one set up gets the animal marker.
+  // Without it, the animal whose data Id is 1 does.
+  Animal_Data_ScriptableObject* _MarkedAnimal = nullptr;
   bool _Enabled = false;
   Integer_ScriptableObject* _AnimalGrab = nullptr;
   Integer_ScriptableObject* _PutInCage = nullptr;

@@ -149,21 +149,30 @@ void Tutorial_Marker_Pointer::LateUpdate() {
     SetEdgeArrow(false);
     return;
   }
-  // From the middle of the play area towards the marker's foot; a spot behind the camera shows
-  // mirrored, which is the way to turn.
   const Rect safe = _SafeArea->ScreenRect();
   const Vec2 centre(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f);
   const Vec3 foot = _Camera->WorldToScreenPoint(base);
-  Vec2 dir = Vec2(foot.x, foot.y) - centre;
-  if (foot.z <= 0) dir = -dir;
-  if (dir.x * dir.x + dir.y * dir.y < 1e-6f) dir = Vec2(0, -1);
   const float scale = _Canvas ? _Canvas->scaleFactor() : 1.0f;
   const Vec2 half = _EdgeArrow->sizeDelta * scale * 0.5f;
   const float hx = std::max(0.0f, safe.width * 0.5f - half.x),
               hy = std::max(0.0f, safe.height * 0.5f - half.y);
-  const float t = std::min(std::abs(dir.x) > 1e-6f ? hx / std::abs(dir.x) : 1e9f,
-                           std::abs(dir.y) > 1e-6f ? hy / std::abs(dir.y) : 1e9f);
-  const Vec2 at = centre + dir * t;
+  Vec2 dir, at;
+  if (foot.z > 0 && Inside(Rect(foot.x, foot.y, 0, 0), safe)) {
+    // The object itself is in the play area and only the marker above it would sit under a
+    // panel: the arrow stands over the object pointing down at it, as the marker would. An
+    // arrow on the area's edge pointing on up past the object would send the player away.
+    dir = Vec2(0, -1);
+    at = Vec2(std::clamp(foot.x, centre.x - hx, centre.x + hx), std::min(foot.y + half.y, centre.y + hy));
+  } else {
+    // From the middle of the play area towards the marker's foot; a spot behind the camera
+    // shows mirrored, which is the way to turn.
+    dir = Vec2(foot.x, foot.y) - centre;
+    if (foot.z <= 0) dir = -dir;
+    if (dir.x * dir.x + dir.y * dir.y < 1e-6f) dir = Vec2(0, -1);
+    const float t = std::min(std::abs(dir.x) > 1e-6f ? hx / std::abs(dir.x) : 1e9f,
+                             std::abs(dir.y) > 1e-6f ? hy / std::abs(dir.y) : 1e9f);
+    at = centre + dir * t;
+  }
   _EdgeArrow->SetAnchoredPosition(at / scale);
   if (_EdgeArrowImage && !_ArrowSprites.empty()) {
     const float turn = std::atan2(dir.y, dir.x) / (2.0f * 3.14159265f);  // -0.5 .. 0.5

@@ -1,0 +1,46 @@
+// The hunting step on the real scene, as a player reaches it: something on screen leads to a
+// rabbit, the kind of animal the step's message asks for.
+#include <gtest/gtest.h>
+
+#include "App/Session.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "GameData/GameData.h"
+#include "GamePlay/Animal/Animal_Communicator.h"
+#include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Marker_Pointer.h"
+#include "TestUtil.h"
+
+TEST(TutorialHuntMarkerTest, TheCatchARabbitStepMarksARabbitAndKeepsItInView) {
+  const std::string save = ScratchPath("tutorial_hunt.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(3);
+    GameData::Set_Progression(3);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(HeadlessGamePlay(save, false, 7));
+  ASSERT_EQ(session.Start(), 0);
+  Tutorial_Manager* tutorial = nullptr;
+  for (GameObject* o : session.world().objects())
+    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_NE(tutorial->_Pointer, nullptr);
+  for (int i = 0; i < 60 * 3; ++i) {
+    Input::BeginFrame();
+    ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
+  }
+  ASSERT_EQ(GameData::Get_Tutorial(), 3);
+  ASSERT_NE(tutorial->AnimalArrow, nullptr) << "no animal was marked";
+  EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
+  const Transform* rider = tutorial->AnimalArrow->transform()->parent();
+  ASSERT_NE(rider, nullptr);
+  const auto* animal = rider->gameObject()->GetComponent<Animal_Communicator>();
+  ASSERT_TRUE(animal && animal->Pub_AnimalData);
+  EXPECT_NE(tutorial->Targets[3].Message.find("rabbit"), std::string::npos);
+  EXPECT_EQ(animal->Pub_AnimalData, tutorial->_MarkedAnimal);
+  EXPECT_NE(rider->gameObject()->name().find("Rabbit"), std::string::npos) << rider->gameObject()->name();
+  EXPECT_TRUE(tutorial->_Pointer->MarkerVisible() || tutorial->_Pointer->EdgeArrowVisible());
+}
