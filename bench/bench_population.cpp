@@ -55,6 +55,7 @@
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
+#include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Animal/Pet/Animal_Pet_Handler.h"
@@ -154,14 +155,23 @@ bool WriteOpenedParkSave(const std::string& save) {
     GameData::Set_Tutorial(static_cast<int>(tutorial->Targets.size()));
   for (Animal_Capture_Place_Handler* cage : AllOf<Animal_Capture_Place_Handler>(world)) {
     if (!cage->_AnimalData_ScriptableObject) continue;
-    // Room for as many as the species allows a cage at most (or the cage has spots for).
+    // Room for as many as the species allows a cage at most (or the cage has spots for), with
+    // the cage upgrades bought that give it: the game checks a cage's places against them.
+    const int species = cage->_AnimalData_ScriptableObject->Id;
+    const int base = static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.x);
+    const int most = std::min(static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.y),
+                              static_cast<int>(cage->_SpawnPoints.size()));
+    int levels = 0;
+    if (cage->_Cage_Upgrade_Data) {
+      levels = std::clamp(most - base, 0, cage->_Cage_Upgrade_Data->LevelCount());
+      ::Upgrade bought;
+      bought.index = levels;
+      GameData::SetUpgrade(species, cage->_Cage_Upgrade_Data->Id, bought);
+    }
     Animal_Capture_Place_SaveData full = cage->animal_Capture_Place_SaveData;
-    full.TotalCaptureCount =
-        std::min(static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.y),
-                 static_cast<int>(cage->_SpawnPoints.size()));
+    full.TotalCaptureCount = base + levels;
     full.CaptureCount = full.TotalCaptureCount;
-    GameData::Animal_CapturePlace.Set_AnimalCapturePlace(cage->_AnimalData_ScriptableObject->Id, cage->_Id,
-                                                         full);
+    GameData::Animal_CapturePlace.Set_AnimalCapturePlace(species, cage->_Id, full);
   }
   return true;
 }

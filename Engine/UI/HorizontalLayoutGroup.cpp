@@ -19,6 +19,8 @@ void HorizontalLayoutGroup::LateUpdate() {
   if (!same) {
     seenStructure_ = UISystem::structureSerial();
     cells_.clear();
+    // Room to spare, so that a counter joining the row mid-game takes no allocation.
+    if (cells_.capacity() < children.size()) cells_.reserve(children.size() + kSpareCells);
     for (Transform* child : children) {
       GameObject* o = child->gameObject();
       cells_.push_back({child, o->instanceId(), o->GetComponent<RectTransform>()});

@@ -26,6 +26,7 @@ class HorizontalLayoutGroup : public Component {
     uint32_t instanceId;
     RectTransform* rect;
   };
+  static constexpr size_t kSpareCells = 8;
   std::vector<Cell> cells_;
   uint64_t seenStructure_ = 0;
 };
