@@ -2,6 +2,7 @@
 #include "App/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -66,6 +67,8 @@ constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little r
 // few minutes.
 constexpr float kGatherShare = 0.5f;
 constexpr float kShareWindow = 240.0f;
+// The bot saves for a step once the wallet holds this share of its price or more.
+constexpr double kSaveShare = 2.0;
 
 }  // namespace
 
@@ -135,7 +138,29 @@ void Autoplay::Scan() {
   target_ = nullptr;
 }
 
-bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
+double Autoplay::CheapestStepLeft() const {
+  // The keeper's board and the boards of the open cages: the cheapest next step paid in cash.
+  double cheapest = std::numeric_limits<double>::infinity();
+  auto consider = [&cheapest](const UpgradeScriptableObject* line, int container) {
+    if (!line || !dynamic_cast<const Cash_Data_ScriptableObject*>(line->Currency)) return;
+    const std::optional<::Upgrade> saved = line->Saved(container);
+    const int index = saved ? std::max(0, saved->index) : 0;
+    if (index < line->LevelCount()) cheapest = std::min(cheapest, line->PriceAt(index));
+  };
+  for (const Upgrade_Room_Manager* r : rooms_)
+    if (const UpgradeHandler* board = r->_UpgradeHandler; board && board->_Container)
+      for (const UpgradeScriptableObject* line : board->_Container->UpgradesData_List)
+        consider(line, board->_Container->Id);
+  for (const Cage_Upgrade_Handler* board : cageBoards_) {
+    if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy()) continue;
+    const auto* cage = board->GetComponent<Animal_Capture_Place_Handler>();
+    if (cage && cage->_AnimalData_ScriptableObject)
+      consider(cage->_Cage_Upgrade_Data, cage->_AnimalData_ScriptableObject->Id);
+  }
+  return cheapest;
+}
+
+bool Autoplay::LockAffordable(const Locked_Handler* lock, double cashReserve) const {
   const Locked_Data_ScriptableObject* data = lock->_LockedData;
   if (!data || !lock->IsLocked()) return false;
   for (size_t i = 0; i < data->Pub_Data.size(); ++i) {
@@ -149,7 +174,8 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
     // left, at least 4), so the walk to a far lock is worth it.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
     const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(4.0, left / 3));
-    if (left > 0 && have > 0 && have >= enough) return true;
+    const double spare = cash ? have - cashReserve : have;
+    if (left > 0 && spare > 0 && spare >= enough) return true;
   }
   return false;
 }
@@ -264,8 +290,13 @@ bool Autoplay::ChooseLock(bool payOffOnly) {
   // lock before spreading resources over the next.
   GameObject* lock = nullptr;
   double bestLeft = std::numeric_limits<double>::max();
+  // With half the price of the cheapest step on a board in the wallet, the cash stays there
+  // until the step is bought, as a player saves for an upgrade within reach; the resources
+  // still go into the lock.
+  const double step = payOffOnly ? 0.0 : CheapestStepLeft();
+  const double reserve = std::isfinite(step) && GameData::Get_Currency() >= kSaveShare * step ? step : 0.0;
   for (Locked_Handler* l : locks_) {
-    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
+    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l, reserve)) continue;
     double left = 0;
     bool payOff = true;
     for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
@@ -673,12 +704,13 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   const Vec3 at = keeper_->transform()->position();
   // Only animals that an open cage takes are hunted: the others could only be carried about
   // until their cage opens.
+  // 0 when no open cage takes the species, 2 when its open cage stands empty and none is carried.
   auto caged = [this](const Animal_Data_ScriptableObject* species) {
     for (const Animal_Capture_Place_Handler* cage : cages_)
       if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&
           cage->_Trigger_Enter->gameObject()->activeInHierarchy())
-        return true;
-    return false;
+        return cage->IsEmpty() && species && GameData::Get_Animal(species->Id) == 0 ? 2 : 1;
+    return 0;
   };
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
@@ -686,11 +718,14 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
     // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
     // counter shows its "full" image, as the player sees it.
     if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
-    if (!caged(pm->_AnimalData)) continue;
+    const int cage = caged(pm->_AnimalData);
+    if (!cage) continue;
+    // An empty cage is a sorry sight: its species is worth a longer walk.
+    const float weight = cage == 2 ? 0.25f : 1.0f;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
-      const float d = Math::FlatDistance(at, o->transform()->position());
+      const float d = weight * Math::FlatDistance(at, o->transform()->position());
       if (d < bestD) {
         bestD = d;
         best = a;
@@ -896,7 +931,8 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index))) continue;
+    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index)))
+      continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();
     SetActivity("cage upgrade ", cage->gameObject());
