@@ -704,12 +704,12 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   const Vec3 at = keeper_->transform()->position();
   // Only animals that an open cage takes are hunted: the others could only be carried about
   // until their cage opens.
-  // 0 when no open cage takes the species, 2 when its open cage stands empty and none is carried.
+  // 0 when no open cage takes the species, 2 when its open cage stands empty.
   auto caged = [this](const Animal_Data_ScriptableObject* species) {
     for (const Animal_Capture_Place_Handler* cage : cages_)
       if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&
           cage->_Trigger_Enter->gameObject()->activeInHierarchy())
-        return cage->IsEmpty() && species && GameData::Get_Animal(species->Id) == 0 ? 2 : 1;
+        return cage->IsEmpty() ? 2 : 1;
     return 0;
   };
   Animal_Communicator* best = nullptr;

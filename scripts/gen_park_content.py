@@ -76,7 +76,7 @@ SPECIES = [
 # The rabbit cage comes with the tutorial; each later cage is worth a whole level.
 CAGE_XP = {"Rabbit": 20, "Deer": 150, "Tiger": 150, "Elephant": 150}
 # Seconds a delivered pet stands at its spot before a customer may lead it away.
-PET_SHOW_DURATION = 20
+PET_SHOW_DURATION = 25
 # Visitors in the park at once: about as many as the keeper's hunting can serve, so the cages
 # are seen holding their animals.
 CUSTOMERS_AT_ONCE = 3
