@@ -2,7 +2,6 @@
 #include "App/Autoplay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -67,8 +66,6 @@ constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little r
 // few minutes.
 constexpr float kGatherShare = 0.5f;
 constexpr float kShareWindow = 240.0f;
-// The bot saves for a step once the wallet holds this share of its price or more.
-constexpr double kSaveShare = 2.0;
 
 }  // namespace
 
@@ -138,29 +135,7 @@ void Autoplay::Scan() {
   target_ = nullptr;
 }
 
-double Autoplay::CheapestStepLeft() const {
-  // The keeper's board and the boards of the open cages: the cheapest next step paid in cash.
-  double cheapest = std::numeric_limits<double>::infinity();
-  auto consider = [&cheapest](const UpgradeScriptableObject* line, int container) {
-    if (!line || !dynamic_cast<const Cash_Data_ScriptableObject*>(line->Currency)) return;
-    const std::optional<::Upgrade> saved = line->Saved(container);
-    const int index = saved ? std::max(0, saved->index) : 0;
-    if (index < line->LevelCount()) cheapest = std::min(cheapest, line->PriceAt(index));
-  };
-  for (const Upgrade_Room_Manager* r : rooms_)
-    if (const UpgradeHandler* board = r->_UpgradeHandler; board && board->_Container)
-      for (const UpgradeScriptableObject* line : board->_Container->UpgradesData_List)
-        consider(line, board->_Container->Id);
-  for (const Cage_Upgrade_Handler* board : cageBoards_) {
-    if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy()) continue;
-    const auto* cage = board->GetComponent<Animal_Capture_Place_Handler>();
-    if (cage && cage->_AnimalData_ScriptableObject)
-      consider(cage->_Cage_Upgrade_Data, cage->_AnimalData_ScriptableObject->Id);
-  }
-  return cheapest;
-}
-
-bool Autoplay::LockAffordable(const Locked_Handler* lock, double cashReserve) const {
+bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
   const Locked_Data_ScriptableObject* data = lock->_LockedData;
   if (!data || !lock->IsLocked()) return false;
   for (size_t i = 0; i < data->Pub_Data.size(); ++i) {
@@ -174,8 +149,7 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock, double cashReserve) co
     // left, at least 4), so the walk to a far lock is worth it.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
     const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(4.0, left / 3));
-    const double spare = cash ? have - cashReserve : have;
-    if (left > 0 && spare > 0 && spare >= enough) return true;
+    if (left > 0 && have > 0 && have >= enough) return true;
   }
   return false;
 }
@@ -290,13 +264,8 @@ bool Autoplay::ChooseLock(bool payOffOnly) {
   // lock before spreading resources over the next.
   GameObject* lock = nullptr;
   double bestLeft = std::numeric_limits<double>::max();
-  // With half the price of the cheapest step on a board in the wallet, the cash stays there
-  // until the step is bought, as a player saves for an upgrade within reach; the resources
-  // still go into the lock.
-  const double step = payOffOnly ? 0.0 : CheapestStepLeft();
-  const double reserve = std::isfinite(step) && GameData::Get_Currency() >= kSaveShare * step ? step : 0.0;
   for (Locked_Handler* l : locks_) {
-    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l, reserve)) continue;
+    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
     double left = 0;
     bool payOff = true;
     for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
@@ -703,8 +672,7 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
   // Only animals that an open cage takes are hunted: the others could only be carried about
-  // until their cage opens.
-  // 0 when no open cage takes the species, 2 when its open cage stands empty.
+  // until their cage opens. 0 when no open cage takes the species, 2 when its cage is empty.
   auto caged = [this](const Animal_Data_ScriptableObject* species) {
     for (const Animal_Capture_Place_Handler* cage : cages_)
       if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&

@@ -75,11 +75,7 @@ class Autoplay {
   void Drag(const Vec2& deflection);
   void ReleaseFinger();
   void Tap(const Vec3& world);
-  // `cashReserve` of the wallet's cash is kept back (for an upgrade step being saved for).
-  bool LockAffordable(const Locked_Handler* lock, double cashReserve = 0) const;
-  // The price of the cheapest step left on the keeper's board and the open cages' boards that
-  // is paid in cash; infinity when none is left.
-  double CheapestStepLeft() const;
+  bool LockAffordable(const Locked_Handler* lock) const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
   // Walks to the lock closest to opening that the wallet can pay into (with `payOffOnly`, only

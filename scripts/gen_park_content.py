@@ -70,8 +70,8 @@ FIBRE = asset("Assets/Currency/Fiber.asset.json")
 SPECIES = [
   ("Rabbit", 2, -8.0, [(CASH, 40)], ["25", "45", "75", "110", "150"], "#f2f2f2"),
   ("Deer", 1, -16.0, [(CASH, 150), (FIBRE, 10)], ["40", "70", "105", "140", "180"], "#b8865b"),
-  ("Tiger", 4, -24.0, [(CASH, 300)], ["90", "120", "145", "165", "190", "210"], "#f29b38"),
-  ("Elephant", 3, -32.0, [(CASH, 500)], ["120", "150", "180", "210", "240", "270"], "#9aa3ad"),
+  ("Tiger", 4, -24.0, [(CASH, 300)], ["90", "110", "130", "150", "165", "180"], "#f29b38"),
+  ("Elephant", 3, -32.0, [(CASH, 500)], ["100", "120", "140", "160", "180", "200"], "#9aa3ad"),
 ]
 # The rabbit cage comes with the tutorial; each later cage is worth a whole level.
 CAGE_XP = {"Rabbit": 20, "Deer": 150, "Tiger": 150, "Elephant": 150}
@@ -79,7 +79,7 @@ CAGE_XP = {"Rabbit": 20, "Deer": 150, "Tiger": 150, "Elephant": 150}
 PET_SHOW_DURATION = 25
 # Visitors in the park at once: about as many as the keeper's hunting can serve, so the cages
 # are seen holding their animals.
-CUSTOMERS_AT_ONCE = 3
+CUSTOMERS_AT_ONCE = 2
 LOCK_IDS = {"Rabbit": 21, "Deer": 22, "Tiger": 23, "Elephant": 24}
 CAGE_Z = -26.0
 
