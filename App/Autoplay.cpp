@@ -672,13 +672,13 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
   // Only animals that an open cage takes are hunted: the others could only be carried about
-  // until their cage opens.
+  // until their cage opens. 0 when no open cage takes the species, 2 when its cage is empty.
   auto caged = [this](const Animal_Data_ScriptableObject* species) {
     for (const Animal_Capture_Place_Handler* cage : cages_)
       if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&
           cage->_Trigger_Enter->gameObject()->activeInHierarchy())
-        return true;
-    return false;
+        return cage->IsEmpty() ? 2 : 1;
+    return 0;
   };
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
@@ -686,11 +686,14 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
     // A species carried to its limit is not hunted (the zone would refuse it anyway): its HUD
     // counter shows its "full" image, as the player sees it.
     if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
-    if (!caged(pm->_AnimalData)) continue;
+    const int cage = caged(pm->_AnimalData);
+    if (!cage) continue;
+    // An empty cage is a sorry sight: its species is worth a longer walk.
+    const float weight = cage == 2 ? 0.25f : 1.0f;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
-      const float d = Math::FlatDistance(at, o->transform()->position());
+      const float d = weight * Math::FlatDistance(at, o->transform()->position());
       if (d < bestD) {
         bestD = d;
         best = a;
@@ -896,7 +899,8 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index))) continue;
+    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index)))
+      continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();
     SetActivity("cage upgrade ", cage->gameObject());

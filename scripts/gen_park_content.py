@@ -70,16 +70,16 @@ FIBRE = asset("Assets/Currency/Fiber.asset.json")
 SPECIES = [
   ("Rabbit", 2, -8.0, [(CASH, 40)], ["25", "45", "75", "110", "150"], "#f2f2f2"),
   ("Deer", 1, -16.0, [(CASH, 150), (FIBRE, 10)], ["40", "70", "105", "140", "180"], "#b8865b"),
-  ("Tiger", 4, -24.0, [(CASH, 300)], ["90", "120", "145", "165", "190", "210"], "#f29b38"),
-  ("Elephant", 3, -32.0, [(CASH, 800)], ["150", "190", "225", "260", "290", "320"], "#9aa3ad"),
+  ("Tiger", 4, -24.0, [(CASH, 300)], ["90", "110", "130", "150", "165", "180"], "#f29b38"),
+  ("Elephant", 3, -32.0, [(CASH, 500)], ["100", "120", "140", "160", "180", "200"], "#9aa3ad"),
 ]
 # The rabbit cage comes with the tutorial; each later cage is worth a whole level.
 CAGE_XP = {"Rabbit": 20, "Deer": 150, "Tiger": 150, "Elephant": 150}
 # Seconds a delivered pet stands at its spot before a customer may lead it away.
-PET_SHOW_DURATION = 20
+PET_SHOW_DURATION = 25
 # Visitors in the park at once: about as many as the keeper's hunting can serve, so the cages
 # are seen holding their animals.
-CUSTOMERS_AT_ONCE = 3
+CUSTOMERS_AT_ONCE = 2
 LOCK_IDS = {"Rabbit": 21, "Deer": 22, "Tiger": 23, "Elephant": 24}
 CAGE_Z = -26.0
 
@@ -378,7 +378,7 @@ PLOT_XP = 150  # a whole level: the level table asks 50 to 150 from level 3 on
 def plot_price(k):
     """Cash, wood, stone, fibre for plot k (0-based): the resources grow slowly, the cash with the
     square of k, as the park's takings grow with its cages and upgrades."""
-    return [(CASH, 40 + 3 * k * k), (WOOD, 7 + k // 2), (STONE, 5 + k // 2), (FIBRE, 4 + k // 2)]
+    return [(CASH, 40 + 3 * k * k), (WOOD, 7 + 3 * k // 4), (STONE, 5 + 3 * k // 4), (FIBRE, 4 + 3 * k // 4)]
 
 
 def plot_fence(id_, pos, length, turned):

@@ -2,6 +2,7 @@
 // animals, the customers, the pets they lead and the support staff never stand inside each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
+#include "GamePlay/Character/Customer/Customer_Manager.h"
 #include "GamePlay/Character/SupportStaff/SupportStaff_Communicator.h"
 #include "GamePlay/Environment Info/Cage/Cage_Communicator.h"
 #include "GamePlay/Environment Info/Cage/Cage_Customer_Handler.h"
@@ -196,7 +198,12 @@ TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
     const Vec3 at = p->CurrentCustomer->transform()->position();
     if (Math::FlatDistance(at, p->transform()->position()) < 0.5f) standing.push_back(at);
   }
-  EXPECT_GE(standing.size(), 3u) << "customers did not line up";
+  // Every visitor the park lets in at once comes to the only open cage (three at most are looked at).
+  size_t visitors = 0;
+  for (GameObject* o : session.world().objects())
+    if (auto* m = o->GetComponent<Customer_Manager>()) visitors = static_cast<size_t>(std::max(0, m->_Max));
+  ASSERT_GE(visitors, 2u) << "a queue needs two visitors";
+  EXPECT_GE(standing.size(), std::min<size_t>(3, visitors)) << "customers did not line up";
   for (size_t a = 0; a < standing.size(); ++a)
     for (size_t b = a + 1; b < standing.size(); ++b)
       EXPECT_GT(Math::FlatDistance(standing[a], standing[b]), 1.5f) << "two waiting customers stand together";
