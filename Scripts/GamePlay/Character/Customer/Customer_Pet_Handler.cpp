@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Engine/Navigation/NavMesh_Agent.h"
+#include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Reflect/Registry.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Pet/Animal_Pet_AnimatorController.h"
@@ -74,9 +74,10 @@ void Customer_Pet_Handler::Release_Animal() {
 }
 
 void Customer_Pet_Handler::Lead(Animal_Pet_Handler* pet, bool on) {
-  // A pet on the lead has a body of its own: other walkers go round it and the keeper cannot
-  // walk through it. In its cage it stands on its spot and needs none.
-  if (NavMesh_Agent* body = pet->gameObject()->GetComponentInChildren<NavMesh_Agent>(true))
+  // A pet on the lead has a solid body: the keeper cannot walk through it. In its cage it stands
+  // on its spot and needs none. It is no walker of the crowd: as an obstacle there it pushed
+  // its own customer and the queue behind off their way, and the park stopped being served.
+  if (CapsuleCollider* body = pet->gameObject()->GetComponentInChildren<CapsuleCollider>(true))
     body->gameObject()->SetActive(on);
 }
 
