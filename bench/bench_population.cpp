@@ -55,7 +55,6 @@
 #include "Engine/Reflect/Content.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameData/GameData.h"
-#include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Animal/Animal_Production_Manager.h"
 #include "GamePlay/Animal/Pet/Animal_Pet_Handler.h"
@@ -67,6 +66,7 @@
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "bench/support/AllocationCounter.h"
 
 // Every heap allocation of this program is counted, to show what a frame allocates. With
@@ -159,8 +159,9 @@ bool WriteOpenedParkSave(const std::string& save) {
     // the cage upgrades bought that give it: the game checks a cage's places against them.
     const int species = cage->_AnimalData_ScriptableObject->Id;
     const int base = static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.x);
-    const int most = std::min(static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.y),
-                              static_cast<int>(cage->_SpawnPoints.size()));
+    const int most =
+        std::min(static_cast<int>(cage->_AnimalData_ScriptableObject->MinMaxMaximumCaptureAllowed.y),
+                 static_cast<int>(cage->_SpawnPoints.size()));
     int levels = 0;
     if (cage->_Cage_Upgrade_Data) {
       levels = std::clamp(most - base, 0, cage->_Cage_Upgrade_Data->LevelCount());

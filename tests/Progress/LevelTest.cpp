@@ -280,11 +280,13 @@ TEST_F(ProgressTest, SavedLevelAndPointsAreMadeGoodAtTheStartOfARun) {
     const char* what;
   } cases[] = {
       {1, threshold(1), 2, 0, nullptr, "the lock's reward met the threshold, the level-up was never saved"},
-      {2, threshold(2) - 1 + reward, 3, 0, nullptr, "the largest reward on top of one point short of the threshold"},
+      {2, threshold(2) - 1 + reward, 3, 0, nullptr,
+       "the largest reward on top of one point short of the threshold"},
       {2, threshold(2) + reward, 2, 0, "Xp", "more than any lock adds past the threshold"},
       {1, INT_MAX, 1, 0, "Xp", "points no lock gives"},
       {INT_MAX, 0, 1, 0, "Level", "a level no run reaches"},
-      {last, threshold(last) - 1, last, threshold(last) - 1, nullptr, "the last level the table names, below its threshold"},
+      {last, threshold(last) - 1, last, threshold(last) - 1, nullptr,
+       "the last level the table names, below its threshold"},
       {3, threshold(3) - 1, 3, threshold(3) - 1, nullptr, "one short of the threshold"},
   };
   for (const auto& c : cases) {
