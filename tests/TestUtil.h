@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Content.h"
@@ -34,6 +35,15 @@ inline std::string ScratchPath(const std::string& name) {
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every component of a kind in the world, templates included, in object order.
+template <class T>
+std::vector<T*> All(World& world) {
+  std::vector<T*> out;
+  for (GameObject* o : world.objects())
+    if (T* c = o->GetComponent<T>()) out.push_back(c);
+  return out;
 }
 
 inline void StepFrames(World& world, int frames, float dt = 1.0f / 60.0f) {

@@ -27,14 +27,6 @@ AppOptions PlayOptions(const std::string& save, bool autoplay) {
   return HeadlessGamePlay(save, autoplay, 7);
 }
 
-template <class T>
-std::vector<T*> All(World& world) {
-  std::vector<T*> out;
-  for (GameObject* o : world.objects())
-    if (T* c = o->GetComponent<T>()) out.push_back(c);
-  return out;
-}
-
 void Frame(Session& s) {
   Input::BeginFrame();
   ASSERT_TRUE(s.StepFrame(1.0f / 60.0f));

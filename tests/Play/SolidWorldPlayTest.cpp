@@ -19,14 +19,6 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> All(World& world) {
-  std::vector<T*> out;
-  for (GameObject* o : world.objects())
-    if (T* c = o->GetComponent<T>()) out.push_back(c);
-  return out;
-}
-
 // A save past the tutorial, so that every cage and the counter stand in the park.
 std::string SaveAfterTutorial() {
   const std::string path = ScratchPath("solid.db");
