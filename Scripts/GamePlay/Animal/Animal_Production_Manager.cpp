@@ -33,6 +33,10 @@ void Animal_Production_Manager::Awake() {
       _Pet_PoolingObjects_Manager->Prefab = _AnimalData->Pet_Prefab;
   }
   _AnimalsList.reserve(static_cast<size_t>(std::max(_TotalAnimalCount, 0)) + 1);
+  // A spawn point holds each new animal for a moment (to place it): room made now, not at the
+  // first spawn there.
+  for (GameObject* p : SpawnPoints)
+    if (p) p->transform()->ReserveChildren(1);
   InitializeRandomSpawnPoints();
 }
 
