@@ -95,6 +95,10 @@ void Camera_Occlusion_Fade::LateUpdate() {
   if (!_Camera || !_Target) return;
   // Scenery shown later (a counter or cage the tutorial brings in builds its model then) is
   // picked up by a new scan, now and then, when the scene's objects have changed.
+  // Room for every object of the world as it grows (objects are made in the frames that make
+  // them, so a later scan finds the room there and takes no allocation).
+  const size_t objects = gameObject()->world()->objects().size();
+  if (occluders_.capacity() < objects) occluders_.reserve(objects + objects / 4);
   rescanIn_ -= Time::deltaTime();
   if (rescanIn_ <= 0) {
     rescanIn_ = kRescanSeconds;

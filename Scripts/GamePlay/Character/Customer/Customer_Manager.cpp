@@ -1,6 +1,8 @@
 // Customer_Manager.
 #include "GamePlay/Character/Customer/Customer_Manager.h"
 
+#include <algorithm>
+
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "GamePlay/Character/Customer/Customer_Communicator.h"
@@ -16,6 +18,11 @@ WK_REGISTER(Customer_Manager, Component) {
 }
 
 void Customer_Manager::OnEnable() {
+  // A customer waits under the first point of its route until it sets off: room for every
+  // customer of the park there now, not when the queue there first grows.
+  for (const DoublePath_Info& path : _Path_Info)
+    if (!path.path_Infos.empty() && path.path_Infos.front())
+      path.path_Infos.front()->transform()->ReserveChildren(static_cast<size_t>(std::max(_Max, 0)) + 1);
   Static_Events::Customer.BringCustomer.Add(this, &Customer_Manager::BringCustomer);
   Static_Events::Customer.RemoveCustomer.Add(this, &Customer_Manager::RemoveCustomer);
   Static_Events::Customer.ActivateCustomer.Add(this, &Customer_Manager::ActivateCustomer);
