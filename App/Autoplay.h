@@ -57,7 +57,13 @@ struct AutoplayStats {
 
 class Autoplay {
  public:
-  explicit Autoplay(World& world) : world_(world), paths_(world) {}
+  explicit Autoplay(World& world) : world_(world), paths_(world) {
+    // The lists the bot refreshes while it plays: room for any population up front, so that a
+    // refresh never allocates in the middle of a game.
+    piles_.reserve(kLiveObjectsRoom);
+    animals_.reserve(kLiveObjectsRoom);
+    customers_.reserve(kLiveObjectsRoom);
+  }
   void Feed();
   const AutoplayStats& stats() const { return stats_; }
   // What the bot is doing now, for progress lines ("prop Tree", "lock Lock_Wood", ...).
@@ -118,6 +124,7 @@ class Autoplay {
   Character_Movement* keeper_ = nullptr;
   Camera* camera_ = nullptr;
   std::vector<Prop_Handler*> props_;
+  static constexpr size_t kLiveObjectsRoom = 4096;
   std::vector<Pile_Of_Cash*> piles_;
   std::vector<Locked_Handler*> locks_;
   std::vector<Upgrade_Panel_Button_Info*> buttons_;
