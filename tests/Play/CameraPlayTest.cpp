@@ -11,6 +11,7 @@
 #include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Door_System_Manager.h"
+#include "PhoneShots.h"
 #include "Static_Events.h"
 #include "TestUtil.h"
 
@@ -42,13 +43,7 @@ struct CameraScene {
     Frames(45);
   }
   // With WK_CAMERA_SHOTS set, the moment is kept as pictures at two phone sizes.
-  void Shot(const char* name) {
-    if (const char* dir = std::getenv("WK_CAMERA_SHOTS"))
-      for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
-        RenderToPng(
-            session.world(), w, h,
-            std::string(dir) + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-  }
+  void Shot(const char* name) { ShotAtPhoneSizes(session.world(), "WK_CAMERA_SHOTS", name); }
   Session session;
   bool started = false;
   Transform* keeper = nullptr;

@@ -11,6 +11,7 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "GamePlay/Character/Character_HealthInfo.h"
 #include "GamePlay/UI/Settings_Panel.h"
+#include "PhoneShots.h"
 #include "TestUtil.h"
 
 namespace {
@@ -31,13 +32,7 @@ struct HitScene {
     }
   }
   // With WK_HIT_SHOTS set, the moment is kept as pictures at two phone sizes.
-  void Shot(const char* name) {
-    if (const char* dir = std::getenv("WK_HIT_SHOTS"))
-      for (auto [w, hgt] : {std::pair{540, 960}, std::pair{1080, 2400}})
-        RenderToPng(
-            session.world(), w, hgt,
-            std::string(dir) + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
-  }
+  void Shot(const char* name) { ShotAtPhoneSizes(session.world(), "WK_HIT_SHOTS", name); }
   Session session;
   bool started = false;
   Character_HealthInfo* health = nullptr;

@@ -15,6 +15,7 @@
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "PhoneShots.h"
 #include "TestUtil.h"
 
 namespace {
@@ -59,13 +60,7 @@ struct SolidScene {
     return keeper->transform()->position();
   }
   // With WK_SOLID_SHOTS set, the moment is kept as pictures at two phone sizes.
-  void Shot(const std::string& name) {
-    if (const char* dir = std::getenv("WK_SOLID_SHOTS"))
-      for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
-        RenderToPng(
-            session.world(), w, h,
-            std::string(dir) + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-  }
+  void Shot(const std::string& name) { ShotAtPhoneSizes(session.world(), "WK_SOLID_SHOTS", name); }
   Session session;
   std::vector<Vec3> walked;
   bool started = false;

@@ -23,6 +23,7 @@
 #include "GamePlay/Environment Info/Path_Info.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
+#include "PhoneShots.h"
 #include "TestUtil.h"
 
 namespace {
@@ -169,15 +170,13 @@ TEST(SpacingPlayTest, CustomersQueueAtACageOneBehindAnotherAndMoveUp) {
     }
   };
   run(25);
-  if (const char* dir = std::getenv("WK_SOLID_SHOTS")) {
+  if (std::getenv("WK_SOLID_SHOTS")) {
     // Seen from where the keeper would stand, in front of the cage.
     for (GameObject* o : session.world().objects())
       if (o->GetComponent<CharacterController>())
         o->transform()->SetPosition(cage->transform()->position() + Vec3(-1, 0.05f, -8));
     run(1);
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
-      RenderToPng(session.world(), w, h,
-                  std::string(dir) + "/cage_queue_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    ShotAtPhoneSizes(session.world(), "WK_SOLID_SHOTS", "cage_queue");
   }
   ASSERT_EQ(cage->_Path.size(), 1u);
   std::vector<Path_Info*> queue;
