@@ -428,3 +428,88 @@ TEST_F(TutorialTest, TheAnimalMarkerRidesAnAnimalOfTheKindAskedFor) {
   EXPECT_EQ(markedAnimal(), third);
   EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
 }
+
+// The catching step asks for one kind of animal and the hand-over step needs it carried: any
+// catch reports to the tutorial, so the steps look at what the keeper really carries.
+class TutorialCarriedTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    deer.Id = 1;
+    rabbit.Id = 2;
+    beforeStart = [this] {
+      tutorial->Targets[3].UntilCarrying = &rabbit;
+      tutorial->Targets[4].WhileCarrying = &rabbit;
+    };
+  }
+  void Catch(Animal_Data_ScriptableObject& kind) {
+    GameData::Set_Animal(kind.Id, GameData::Get_Animal(kind.Id) + 1);
+    Static_Events::Tutorial.Complete(Named("Character"));
+  }
+  // What a cage does when it takes the keeper's animals of a kind, then reports to the tutorial.
+  void HandOver(Animal_Data_ScriptableObject& kind, const char* cage) {
+    GameData::Set_Animal(kind.Id, 0);
+    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate(1, &kind);
+    if (cage) Static_Events::Tutorial.Complete(Named(cage));
+    Frames(2);
+  }
+  Animal_Data_ScriptableObject deer, rabbit;
+};
+
+TEST_F(TutorialCarriedTest, OnlyACarriedAnimalOfTheKindAskedForCompletesTheCatch) {
+  BuildTutorial(3);
+  Catch(deer);
+  EXPECT_EQ(GameData::Get_Tutorial(), 3) << "a deer is not a rabbit";
+  EXPECT_EQ(tutorial->_Text->text, "Step 3");
+  Catch(rabbit);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+
+  // A rabbit caught before its step comes up: the step is done as soon as it shows.
+  Restart();
+  BuildTutorial(2);
+  GameData::Set_Animal(rabbit.Id, 1);
+  Static_Events::Locked.Unlocked(Named("Locked_Wood"));
+  Seconds(1.1f);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+  Seconds(1.1f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 4");
+}
+
+TEST_F(TutorialCarriedTest, WithoutTheRabbitTheHandOverStepGoesBackToTheCatch) {
+  BuildTutorial(3);
+  Catch(rabbit);
+  Seconds(1.1f);
+  ASSERT_EQ(tutorial->_Text->text, "Step 4");
+
+  HandOver(rabbit, nullptr);  // taken somewhere that does not count
+  EXPECT_EQ(GameData::Get_Tutorial(), 3);
+  EXPECT_EQ(tutorial->_Text->text, "Step 3") << "shown at once";
+  EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[3].Target);
+  EXPECT_FALSE(tutorial->Targets[4].Arrow->activeSelf());
+  EXPECT_FALSE(tutorial->TempStop);
+
+  Catch(rabbit);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+  Seconds(1.1f);
+  HandOver(rabbit, "Rabbit_Cage");  // the cage's hand-over completes the step, not undoes it
+  EXPECT_EQ(GameData::Get_Tutorial(), 5);
+  Seconds(1.1f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 5");
+}
+
+TEST_F(TutorialCarriedTest, RestartResumesByWhatTheKeeperCarries) {
+  const struct {
+    int saved, rabbits, deer;
+    int step;
+  } cases[] = {{3, 0, 1, 3}, {3, 1, 0, 4}, {4, 1, 0, 4}, {4, 0, 2, 3}, {5, 0, 0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("saved " + std::to_string(c.saved) + ", rabbits " + std::to_string(c.rabbits));
+    Restart();
+    GameData::Set_Animal(rabbit.Id, c.rabbits);
+    GameData::Set_Animal(deer.Id, c.deer);
+    BuildTutorial(c.saved);
+    EXPECT_EQ(GameData::Get_Tutorial(), c.step);
+    EXPECT_EQ(tutorial->_Text->text, "Step " + std::to_string(c.step)) << "shown at once";
+    EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[static_cast<size_t>(c.step)].Target);
+  }
+}

@@ -45,6 +45,8 @@ WK_REGISTER(Tutorial_Data, void) {
   t.Field("CameraTarget", &Tutorial_Data::CameraTarget);
   t.Field("Stages", &Tutorial_Data::Stages);
   t.Field("Alternatives", &Tutorial_Data::Alternatives);
+  t.Field("UntilCarrying", &Tutorial_Data::UntilCarrying);
+  t.Field("WhileCarrying", &Tutorial_Data::WhileCarrying);
 }
 
 WK_REGISTER(Tutorial_Manager, Timer_Update) {
@@ -100,16 +102,26 @@ void Tutorial_Manager::OnEnable() {
     _Enabled = false;
     return;
   }
+  SettleCarried();
+  if (max()) {
+    _Enabled = false;
+    return;
+  }
   _Enabled = true;
   Static_Events::Locked.Unlocked.Add(this, &Tutorial_Manager::UnLocked);
   Static_Events::Tutorial.Complete.Add(this, &Tutorial_Manager::UnLocked);
   Static_Events::Tutorial.GetMax.Add(this, &Tutorial_Manager::max);
   Static_Events::Currency.Cash.CashUpdated.Add(this, &Tutorial_Manager::CashUpdated);
+  Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate.Add(
+      this, &Tutorial_Manager::AnimalsHandedOver);
   _HandlersAdded = true;
-  if (CurrentStep() <= kLastSpawnStep && !IggnoreEventOfSpawn) {
-    Static_Events::Tutorial.AnimalSpawn.Add(this, &Tutorial_Manager::AnimalSpawn);
-    _SpawnHandlerAdded = true;
-  }
+  if (CurrentStep() <= kLastSpawnStep) AddSpawnHandler();
+}
+
+void Tutorial_Manager::AddSpawnHandler() {
+  if (_SpawnHandlerAdded || IggnoreEventOfSpawn) return;
+  Static_Events::Tutorial.AnimalSpawn.Add(this, &Tutorial_Manager::AnimalSpawn);
+  _SpawnHandlerAdded = true;
 }
 
 void Tutorial_Manager::OnDisable() {
@@ -125,6 +137,8 @@ void Tutorial_Manager::RemoveHandlers() {
     Static_Events::Tutorial.Complete.Remove(this, &Tutorial_Manager::UnLocked);
     Static_Events::Tutorial.GetMax.Remove(this, &Tutorial_Manager::max);
     Static_Events::Currency.Cash.CashUpdated.Remove(this, &Tutorial_Manager::CashUpdated);
+    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate.Remove(
+        this, &Tutorial_Manager::AnimalsHandedOver);
     _HandlersAdded = false;
   }
   if (_SpawnHandlerAdded) {
@@ -276,6 +290,13 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
     return;
   }
   if (AvoidWrongMove(obj)) return;
+  // Any animal picked up reports the catch; the step asks for one kind.
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  if (step.UntilCarrying && !Carries(step.UntilCarrying)) return;
+  CompleteStep();
+}
+
+void Tutorial_Manager::CompleteStep() {
   const int a = CurrentStep();
   SetActiveIfAny(Targets[static_cast<size_t>(a)].ObjsToHide, false);
   HideMarkers();  // the task is done: its marker goes at once
@@ -326,6 +347,59 @@ void Tutorial_Manager::Timer_Complete() {
   SetActiveIfAny(step.ObjsToShow, true);
   if (_CameraFollow && step.PlayCameraAnimation && step.CameraTarget)
     _CameraFollow->SetTargetAndReturnToDefault(step.CameraTarget->transform(), kStepCameraSmoothTime);
+  // The animal was caught before its step came up (or its report fell in the delay).
+  if (step.UntilCarrying && Carries(step.UntilCarrying)) CompleteStep();
+}
+
+void Tutorial_Manager::Update() {
+  Timer_Update::Update();
+  if (!_CheckCarried) return;
+  _CheckCarried = false;
+  if ((!_Enabled && !TempStop) || max()) return;
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  if (step.WhileCarrying && CurrentStep() > 0 && !Carries(step.WhileCarrying)) BackForCarried();
+}
+
+void Tutorial_Manager::AnimalsHandedOver(int, Animal_Data_ScriptableObject*) {
+  // The cage reports its hand-over to the tutorial right after the count goes down: look once
+  // that report had its turn, so the step it completes is not taken back first.
+  _CheckCarried = true;
+}
+
+bool Tutorial_Manager::Carries(const Animal_Data_ScriptableObject* animal) {
+  return animal && GameData::Get_Animal(animal->Id) > 0;
+}
+
+void Tutorial_Manager::SettleCarried() {
+  // Authored steps could send each other back and forth: a bounded number of moves.
+  for (size_t guard = 0; guard <= Targets.size() && !max(); ++guard) {
+    const int a = CurrentStep();
+    const Tutorial_Data& step = Targets[static_cast<size_t>(a)];
+    if (step.WhileCarrying && a > 0 && !Carries(step.WhileCarrying)) {
+      GameData::Set_Tutorial(a - 1);
+    } else if (step.UntilCarrying && a <= kLastAdvancingStep && Carries(step.UntilCarrying)) {
+      // The catch was made and the game ended before its report: the step is done.
+      Static_Events::Analytics.TutorialComplete(a);
+      SettingsStore::Batch batch(SettingsStore::Current());
+      GameData::Set_Tutorial(a + 1);
+      GameData::Set_Progression(a + 1);
+    } else {
+      break;
+    }
+  }
+}
+
+void Tutorial_Manager::BackForCarried() {
+  const int back = CurrentStep() - 1;
+  GameData::Set_Tutorial(back);
+  StopTimer();
+  TempStop = false;
+  HideMarkers();
+  if (back <= kLastSpawnStep) AddSpawnHandler();
+  _Stage = FirstOpenStage(Targets[static_cast<size_t>(back)]);
+  SetGuideTarget(TaskTarget());
+  UpdateUI();
+  Static_Events::Analytics.TutorialStart(back);
 }
 
 void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
