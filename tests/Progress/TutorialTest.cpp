@@ -513,3 +513,32 @@ TEST_F(TutorialCarriedTest, RestartResumesByWhatTheKeeperCarries) {
     EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[static_cast<size_t>(c.step)].Target);
   }
 }
+
+// A level gate opening while the player is told to walk somewhere: its camera show waits until
+// the task is done (the keeper stays in view while the banner asks for a move), then plays, and
+// the next task shows once the camera is back on the keeper. After the tutorial, shows play at
+// once.
+TEST_F(TutorialTest, AShowOfSomethingOpenedWaitsUntilTheTaskIsDone) {
+  BuildTutorial(6);
+  Transform* keeper = follow->defaultTarget;
+  GameObject* sign = Named("Level_Sign");
+  follow->SetTarget(sign->transform(), 1.0f);  // as the gate does on the level-up
+  Seconds(5);
+  EXPECT_EQ(follow->target, keeper) << "the keeper stays in view while the task is shown";
+  follow->SetDefaultTarget();  // the gate's own return, 5 s later
+  EXPECT_EQ(follow->target, keeper);
+
+  Static_Events::Tutorial.Complete(Named("Cash Counter"));
+  ASSERT_EQ(GameData::Get_Tutorial(), 7);
+  EXPECT_EQ(follow->target, sign->transform()) << "the show plays once the task is done";
+  EXPECT_FLOAT_EQ(follow->smoothTime, 1.0f);
+  Seconds(1.2f);
+  EXPECT_EQ(DialogueScale(), 0.0f) << "the next task waits for the show, past its own delay";
+  Seconds(1.9f);
+  EXPECT_EQ(follow->target, keeper) << "back on the keeper";
+  EXPECT_EQ(tutorial->_Text->text, "Step 7");
+
+  Static_Events::Locked.Unlocked(Named("Locked_Zebra"));  // the last step: the tutorial is over
+  follow->SetTarget(sign->transform(), 1.0f);
+  EXPECT_EQ(follow->target, sign->transform()) << "no tutorial, no waiting";
+}

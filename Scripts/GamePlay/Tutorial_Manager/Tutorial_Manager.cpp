@@ -179,6 +179,12 @@ void Tutorial_Manager::Start() {
   UpdateUI();
   Static_Events::Analytics.TutorialStart(T);
   _CameraFollow = Static_Events::Camera_Events.Get_CameraFollow();
+  HoldShows();
+}
+
+void Tutorial_Manager::HoldShows() {
+  // The player is asked to walk somewhere: the camera stays on the keeper until the task is done.
+  if (_CameraFollow) _CameraFollow->HoldShows(true);
 }
 
 void Tutorial_Manager::UpdateUI() {
@@ -323,13 +329,16 @@ void Tutorial_Manager::CompleteStep() {
     Tween::Pause(_Dialogue->transform());
     _Dialogue->transform()->SetLocalScale(Vec3(0));
   }
+  // The task is done: a show of something opened meanwhile plays now, and the next task waits
+  // until the camera is back on the keeper.
+  const float show = _CameraFollow ? _CameraFollow->HoldShows(false) : 0.0f;
   if (max()) {
     _Enabled = false;
     TempStop = false;
   } else {
     const Tutorial_Data& next = Targets[static_cast<size_t>(CurrentStep())];
     _Stage = FirstOpenStage(next);
-    SetTimer(next.Delay);
+    SetTimer(std::max(next.Delay, show));
     SetActiveIfAny(next.ObjsToHide, false);
     Static_Events::Analytics.TutorialStart(CurrentStep());
   }
@@ -347,6 +356,7 @@ void Tutorial_Manager::Timer_Complete() {
   SetActiveIfAny(step.ObjsToShow, true);
   if (_CameraFollow && step.PlayCameraAnimation && step.CameraTarget)
     _CameraFollow->SetTargetAndReturnToDefault(step.CameraTarget->transform(), kStepCameraSmoothTime);
+  HoldShows();
   // The animal was caught before its step came up (or its report fell in the delay).
   if (step.UntilCarrying && Carries(step.UntilCarrying)) CompleteStep();
 }
@@ -399,6 +409,7 @@ void Tutorial_Manager::BackForCarried() {
   _Stage = FirstOpenStage(Targets[static_cast<size_t>(back)]);
   SetGuideTarget(TaskTarget());
   UpdateUI();
+  HoldShows();
   Static_Events::Analytics.TutorialStart(back);
 }
 

@@ -98,6 +98,7 @@ class Tutorial_Manager : public Timer_Update {
   // The current step needs a carried animal that is gone: back to the step before, shown now.
   void BackForCarried();
   void AddSpawnHandler();
+  void HoldShows();
   static bool Carries(const Animal_Data_ScriptableObject* animal);
   static bool StageDone(const Tutorial_Stage& stage);
   // The index of the first task of `step` that is not done (its stage count: the step's own).
