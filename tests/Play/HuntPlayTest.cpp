@@ -369,4 +369,41 @@ TEST_F(HuntPlay, CarriedCountsAndCapacitySurviveARestartAndTheRaisedLimitIsCheck
   EXPECT_TRUE(hit);
 }
 
+// The way into the wild reads clearly: rabbits, the tutorial's first catch, roam the ground
+// just past the harvest ground, and the dangerous species keep to the far end, out of a
+// tiger's reach of any rabbit. Sampled every second of a minute with the keeper in the park.
+TEST_F(HuntPlay, RabbitsRoamNearTheWayInAndTheDangerousSpeciesKeepWellAway) {
+  Open(ScratchPath("hunt_grounds.db"), false);
+  const Vec3 wayIn(0, 0, 33);  // where the keeper crosses from the harvest ground
+  float closestBigToRabbit = 1e9f;
+  int samples = 0, rabbitFirst = 0;
+  for (int second = 0; second < 60; ++second) {
+    for (int f = 0; f < 60; ++f) Frame();
+    float nearestRabbit = 1e9f, nearestBig = 1e9f;
+    for (int species : {kRabbit, kElephant, kTiger}) {
+      for (GameObject* o : producers[species]->_AnimalsList) {
+        if (!o->activeInHierarchy()) continue;
+        const Vec3 at = o->transform()->position();
+        const float d = glm::distance(Vec3(at.x, 0, at.z), wayIn);
+        if (species == kRabbit) {
+          nearestRabbit = std::min(nearestRabbit, d);
+          for (int big : {kElephant, kTiger})
+            for (GameObject* b : producers[big]->_AnimalsList)
+              if (b->activeInHierarchy())
+                closestBigToRabbit =
+                    std::min(closestBigToRabbit, glm::distance(at, b->transform()->position()));
+        } else {
+          nearestBig = std::min(nearestBig, d);
+        }
+      }
+    }
+    if (nearestRabbit > 1e8f) continue;  // none spawned yet
+    ++samples;
+    if (nearestRabbit < nearestBig) ++rabbitFirst;
+  }
+  ASSERT_GT(samples, 50);
+  EXPECT_EQ(rabbitFirst, samples) << "an elephant or a tiger was nearer the way in than every rabbit";
+  EXPECT_GT(closestBigToRabbit, 8.0f) << "an elephant or a tiger roamed among the rabbits";
+}
+
 }  // namespace
