@@ -542,3 +542,25 @@ TEST_F(TutorialTest, AShowOfSomethingOpenedWaitsUntilTheTaskIsDone) {
   follow->SetTarget(sign->transform(), 1.0f);
   EXPECT_EQ(follow->target, sign->transform()) << "no tutorial, no waiting";
 }
+
+// A level gate's show that starts while the next task waits for its delay (the lock that ended
+// a step also raised the level): the task is shown once the camera is back on the keeper.
+TEST_F(TutorialTest, TheNextTaskWaitsForAShowAlreadyUnderWay) {
+  BuildTutorial(5);
+  Transform* keeper = follow->defaultTarget;
+  GameObject* sign = Named("Level_Sign");
+  Static_Events::Locked.Unlocked(Named("Locked_Quarry"));
+  ASSERT_EQ(GameData::Get_Tutorial(), 6);
+  Seconds(0.5f);
+  follow->SetTarget(sign->transform(), 1.0f);  // the level-up's show, between the tasks
+  EXPECT_EQ(follow->target, sign->transform()) << "no task is shown: the show may play";
+  Seconds(2);
+  EXPECT_EQ(DialogueScale(), 0.0f) << "the task waits for the show";
+  EXPECT_TRUE(tutorial->TempStop);
+  follow->SetDefaultTarget();  // the gate's return
+  Seconds(0.3f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 6");
+  EXPECT_EQ(follow->target, keeper);
+  Seconds(0.6f);
+  EXPECT_NEAR(DialogueScale(), 1.0f, 1e-3f);
+}

@@ -75,6 +75,7 @@ constexpr int kLastSpawnStep = 3;  // the animal marker is wanted up to this sav
 constexpr int kSpawnStopStep = 4;  // completing this step ends the animal marker's watch
 constexpr float kDialogueGrowTime = 0.5f;
 constexpr float kStepCameraSmoothTime = 0.25f;
+constexpr float kCameraWaitTime = 0.25f;  // how often a waiting task looks whether the camera is back
 const Vec3 kAnimalArrowPosition(0, 3.65f, 0.11f);
 const Vec3 kAnimalArrowRotation(90, 0, 0);
 
@@ -347,6 +348,13 @@ void Tutorial_Manager::CompleteStep() {
 }
 
 void Tutorial_Manager::Timer_Complete() {
+  // A show of something opened took the camera meanwhile: the task is shown once the keeper is
+  // back in view, not over the show.
+  if (!max() && _CameraFollow && _CameraFollow->target &&
+      _CameraFollow->target != _CameraFollow->defaultTarget) {
+    SetTimer(kCameraWaitTime);
+    return;
+  }
   TempStop = false;
   if (max()) return;
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
