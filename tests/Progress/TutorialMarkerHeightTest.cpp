@@ -7,10 +7,20 @@
 
 #include "App/Session.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "Engine/UI/RectTransform.h"
+#include "GameData/GameData.h"
+#include "GamePlay/Character/Character_Communicator.h"
+#include "GamePlay/Locked/Locked_Data_Info_Panel.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Marker_Pointer.h"
+#include "Play/PhoneShots.h"
+#include "Static_Events.h"
 #include "TestUtil.h"
 
 namespace {
@@ -59,4 +69,64 @@ TEST(TutorialMarkerHeightTest, AMarkerOverALockClearsItsTagsAndNoMore) {
     EXPECT_LT(bottom, tagsTop + 1.5f) << "the marker hangs far over the pad";
   }
   EXPECT_GE(locks, 4);
+}
+
+// The lock a task points at is in view but its marker would sit under a panel: the arrow that
+// points at it instead must not hide the lock's prices (it stood on them, pointing down).
+TEST(TutorialMarkerHeightTest, TheArrowAtALockInViewLeavesItsPricesReadable) {
+  const std::string save = ScratchPath("arrow_tags.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(5);  // open the quarry
+    GameData::Set_Progression(5);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(HeadlessGamePlay(save, false, 7));
+  ASSERT_EQ(session.Start(), 0);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      session.StepFrame(1.0f / 60.0f);
+    }
+  };
+  frames(2);
+  Tutorial_Manager* tutorial = nullptr;
+  for (GameObject* o : session.world().objects())
+    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  ASSERT_TRUE(tutorial && tutorial->_Pointer && tutorial->_Pointer->_EdgeArrow);
+  auto* lock = tutorial->TaskTarget() ? tutorial->TaskTarget()->GetComponent<Locked_Handler>() : nullptr;
+  ASSERT_NE(lock, nullptr);
+  Transform* keeper = Static_Events::Player.Get_Player()->transform();
+  Camera* camera = Camera::main();
+  const Vec3 pad = lock->transform()->position();
+  int shown = 0;
+  Vec3 first(0);
+  for (float dx : {-6.0f, -3.0f, 0.0f, 3.0f})
+    for (float dz : {-9.0f, -7.0f, -5.0f}) {
+      keeper->SetPosition(pad + Vec3(dx, 0.05f, dz));
+      frames(60);
+      if (!tutorial->_Pointer->EdgeArrowVisible()) continue;
+      if (++shown == 1) first = keeper->position();
+      const Rect arrow = tutorial->_Pointer->_EdgeArrow->ScreenRect();
+      for (Locked_Data_Info_Panel* tag : lock->_UIPanelsList) {
+        if (tag->transform()->localScale().x <= 0) continue;
+        std::vector<SpriteRenderer*> sprites;
+        tag->gameObject()->GetComponentsInChildren(sprites);
+        for (const SpriteRenderer* sp : sprites) {
+          const Vec3 c = sp->transform()->position();
+          const Vec3 r = camera->transform()->right() * (sp->size.x * 0.5f);
+          const Vec3 u = camera->transform()->up() * (sp->size.y * 0.5f);
+          const Vec3 a = camera->WorldToScreenPoint(c - r - u), b = camera->WorldToScreenPoint(c + r + u);
+          const bool apart = std::max(a.x, b.x) <= arrow.x || arrow.x + arrow.width <= std::min(a.x, b.x) ||
+                             std::max(a.y, b.y) <= arrow.y || arrow.y + arrow.height <= std::min(a.y, b.y);
+          EXPECT_TRUE(apart) << "the arrow covers a price with the keeper at " << dx << ", " << dz;
+        }
+      }
+    }
+  EXPECT_GT(shown, 0) << "no place showed the arrow at the lock";
+  if (shown == 0) return;
+  keeper->SetPosition(first);
+  frames(60);
+  ShotAtPhoneSizes(session.world(), "WK_TUT_SHOTS", "arrow_at_lock");
 }

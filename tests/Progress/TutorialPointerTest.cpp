@@ -72,7 +72,7 @@ TEST_F(TutorialPointerTest, MarkerInViewOrAnEdgeArrowTowardsIt) {
   } cases[] = {
       {"in the middle of the view", Vec3(0, 0, 0), true, -1},
       {"under the top panel", Vec3(0, 0, 10), false, 2},
-      {"in the play area, its marker under the top panel", Vec3(0, 0, 5), false, 6},
+      {"in the play area, its marker under the top panel", Vec3(0, 0, 5), false, 2},
       {"off the left edge", Vec3(-30, 0, 0), false, 4},
       {"off the right edge", Vec3(30, 0, 0), false, 0},
       {"behind the camera", Vec3(0, 0, -40), false, 6},
@@ -124,15 +124,16 @@ TEST_F(TutorialPointerTest, HiddenOverTheKeeperWhenItsObjectIsGoneAndBehindPopup
 }
 
 // The object is in the play area but the marker over it would sit under a panel: the arrow
-// stands on the object pointing down at it, not on the area's edge pointing on past it.
-TEST_F(TutorialPointerTest, AnObjectInViewWithItsMarkerUnderAPanelGetsTheArrowOverIt) {
+// points at the object from just below it (what stands over the object, a lock's price tags,
+// stays readable), not from the area's edge pointing on past it.
+TEST_F(TutorialPointerTest, AnObjectInViewWithItsMarkerUnderAPanelGetsTheArrowAtIt) {
   SetUpScene();
   PlaceAt(Vec3(3, 0, 5));
   ASSERT_FALSE(Drawn());
   ASSERT_TRUE(pointer->EdgeArrowVisible());
-  EXPECT_EQ(pointer->_EdgeArrowImage->sprite, ArrowSprite(6));
+  EXPECT_EQ(pointer->_EdgeArrowImage->sprite, ArrowSprite(2));
   const Vec3 foot = FindAny("Main Camera")->GetComponent<Camera>()->WorldToScreenPoint(Vec3(3, 0, 5));
   const Rect r = ArrowRect();
   EXPECT_NEAR(r.x + r.width * 0.5f, foot.x, 0.5f);
-  EXPECT_NEAR(r.y, foot.y, 0.5f) << "the arrow's tip is at the object";
+  EXPECT_NEAR(r.y + r.height, foot.y, 0.5f) << "the arrow's tip is at the object, the arrow below it";
 }

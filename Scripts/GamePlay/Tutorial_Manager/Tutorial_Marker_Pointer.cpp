@@ -159,10 +159,17 @@ void Tutorial_Marker_Pointer::LateUpdate() {
   Vec2 dir, at;
   if (foot.z > 0 && Inside(Rect(foot.x, foot.y, 0, 0), safe)) {
     // The object itself is in the play area and only the marker above it would sit under a
-    // panel: the arrow stands over the object pointing down at it, as the marker would. An
-    // arrow on the area's edge pointing on up past the object would send the player away.
-    dir = Vec2(0, -1);
-    at = Vec2(std::clamp(foot.x, centre.x - hx, centre.x + hx), std::min(foot.y + half.y, centre.y + hy));
+    // panel: the arrow points at the object from just below it, so that what stands over it
+    // (a lock's price tags) stays readable; with no room below, from above. An arrow on the
+    // area's edge pointing on up past the object would send the player away.
+    const float x = std::clamp(foot.x, centre.x - hx, centre.x + hx);
+    if (foot.y - half.y >= centre.y - hy) {
+      dir = Vec2(0, 1);
+      at = Vec2(x, foot.y - half.y);
+    } else {
+      dir = Vec2(0, -1);
+      at = Vec2(x, std::min(foot.y + half.y, centre.y + hy));
+    }
   } else {
     // From the middle of the play area towards the marker's foot; a spot behind the camera
     // shows mirrored, which is the way to turn.

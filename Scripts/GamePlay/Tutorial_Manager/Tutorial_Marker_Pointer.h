@@ -1,7 +1,7 @@
 // Keeps the tutorial's marker where the player can read it. The marker stands over its task's
 // object while that spot is on screen and clear of the HUD panels; when it is off screen or
-// would sit under a panel, an arrow at the edge of the play area points the way instead (over
-// the object itself, pointing down, when the object is in the play area and only the marker
+// would sit under a panel, an arrow at the edge of the play area points the way instead (at the
+// object itself, from just below it, when the object is in the play area and only the marker
 // above it would be under a panel). The marker also hides while it would cover the keeper (the
 // keeper is there already) and once its object is gone (a felled tree). It sits on a HUD
 // object; the tutorial tells it what to show.
