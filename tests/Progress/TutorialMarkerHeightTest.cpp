@@ -14,6 +14,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Character/Character_Communicator.h"
+#include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Locked/Locked_Data_Info_Panel.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
@@ -129,4 +130,51 @@ TEST(TutorialMarkerHeightTest, TheArrowAtALockInViewLeavesItsPricesReadable) {
   keeper->SetPosition(first);
   frames(60);
   ShotAtPhoneSizes(session.world(), "WK_TUT_SHOTS", "arrow_at_lock");
+}
+
+// The first visitors' notes lie on the ground beside the counter's tall booth: the marker over
+// them must read as over the notes (it hung so high that it pointed at the booth behind).
+TEST(TutorialMarkerHeightTest, TheMarkerOverTheNotesPointsAtThemNotAtTheBoothBehind) {
+  const std::string save = ScratchPath("pile_marker.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(4);
+    GameData::Set_Progression(4);
+    GameData::Set_Animal(2, 1);  // a rabbit to hand over
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(HeadlessGamePlay(save, false, 7));
+  ASSERT_EQ(session.Start(), 0);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      session.StepFrame(1.0f / 60.0f);
+    }
+  };
+  frames(2);
+  Tutorial_Manager* tutorial = nullptr;
+  for (GameObject* o : session.world().objects())
+    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  ASSERT_TRUE(tutorial && tutorial->_Pointer);
+  const Tutorial_Stage* stage = tutorial->CurrentStage();
+  ASSERT_TRUE(stage && stage->UntilCounterEmpty) << "the notes are the task";
+  GameObject* booth = stage->UntilCounterEmpty->gameObject();
+  const Vec3 pile = stage->Target->transform()->position();
+  Transform* keeper = Static_Events::Player.Get_Player()->transform();
+  keeper->SetPosition(pile + Vec3(-3, 0.05f, -5));  // walking up from the park's gate
+  frames(60);
+  ASSERT_TRUE(tutorial->_Pointer->MarkerVisible());
+  Camera* camera = Camera::main();
+  float top = 0;
+  std::vector<MeshRenderer*> parts;
+  booth->GetComponentsInChildren<MeshRenderer>(parts);
+  for (const MeshRenderer* r : parts) top = std::max(top, r->MeshMatrix()[3].y);
+  const Rect m = tutorial->_Pointer->MarkerScreenRect();
+  const Vec2 tip(m.x + m.width * 0.5f, m.y);
+  const Vec3 notes = camera->WorldToScreenPoint(pile);
+  const Vec3 roof = camera->WorldToScreenPoint(booth->transform()->position() + Vec3(0, top, 0));
+  EXPECT_LT(glm::length(tip - Vec2(notes)), glm::length(tip - Vec2(roof)))
+      << "the marker's tip is nearer the booth's roof than the notes";
+  ShotAtPhoneSizes(session.world(), "WK_TUT_SHOTS", "pile_marker");
 }

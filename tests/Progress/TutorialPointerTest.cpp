@@ -95,11 +95,13 @@ TEST_F(TutorialPointerTest, HiddenOverTheKeeperWhenItsObjectIsGoneAndBehindPopup
   SetUpScene();
   PlaceAt(Vec3(0, 0, 0));
   ASSERT_TRUE(Drawn());
-  // The keeper just behind the marked spot: on screen the marker would sit on the keeper.
+  // The keeper at the marked spot, just behind it: the marker would sit on it, and it is there.
+  pointer->_ArrivedRadius = 5;
   FindAny("Keeper")->transform()->SetPosition(Vec3(0, 0, 4));
   Frames(1);
   EXPECT_FALSE(Drawn());
   EXPECT_FALSE(pointer->EdgeArrowVisible()) << "the keeper is there: nothing to point at";
+  pointer->_ArrivedRadius = 1.5f;
   FindAny("Keeper")->transform()->SetPosition(Vec3(10, 0, 0));
   Frames(1);
   EXPECT_TRUE(Drawn());
@@ -136,4 +138,28 @@ TEST_F(TutorialPointerTest, AnObjectInViewWithItsMarkerUnderAPanelGetsTheArrowAt
   const Rect r = ArrowRect();
   EXPECT_NEAR(r.x + r.width * 0.5f, foot.x, 0.5f);
   EXPECT_NEAR(r.y + r.height, foot.y, 0.5f) << "the arrow's tip is at the object, the arrow below it";
+}
+
+// The keeper on its way, just past the marked spot as the camera sees it (a counter the keeper
+// walked round): the marker would sit on the keeper's body, which is not there yet, so it rises
+// over the keeper's head instead of going (the player was left with nothing to say where to
+// stand), and comes back down once the keeper has moved off.
+TEST_F(TutorialPointerTest, OverAKeeperNotYetThereTheMarkerRisesClearOfIt) {
+  SetUpScene();
+  PlaceAt(Vec3(0, 0, -3));
+  const float rest = FindAny("Head")->transform()->position().y;
+  Camera* camera = FindAny("Main Camera")->GetComponent<Camera>();
+  Transform* keeper = FindAny("Keeper")->transform();
+  for (float behind : {2.0f, 3.0f}) {
+    SCOPED_TRACE(behind);
+    keeper->SetPosition(Vec3(0, 0, behind - 3));
+    Frames(60);
+    EXPECT_TRUE(Drawn()) << "the marker still shows where to go";
+    EXPECT_FALSE(pointer->EdgeArrowVisible());
+    const Vec3 head = camera->WorldToScreenPoint(keeper->position() + Vec3(0, pointer->_KeeperHeight, 0));
+    EXPECT_GT(pointer->MarkerScreenRect().y, head.y) << "the marker is drawn over the keeper's head";
+  }
+  keeper->SetPosition(Vec3(10, 0, 0));
+  Frames(60);
+  EXPECT_NEAR(FindAny("Head")->transform()->position().y, rest, 1e-3f) << "back at its place";
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Mesh.h"
@@ -27,6 +28,9 @@ WK_REGISTER(Tutorial_Marker_Pointer, Component) {
   t.Field("_KeeperHeight", &Tutorial_Marker_Pointer::_KeeperHeight).Min(0);
   t.Field("_KeeperRadius", &Tutorial_Marker_Pointer::_KeeperRadius).Min(0);
   t.Field("_Keeper", &Tutorial_Marker_Pointer::_Keeper);
+  t.Field("_ArrivedRadius", &Tutorial_Marker_Pointer::_ArrivedRadius).Min(0);
+  t.Field("_LiftMargin", &Tutorial_Marker_Pointer::_LiftMargin).Min(0);
+  t.Field("_LiftSpeed", &Tutorial_Marker_Pointer::_LiftSpeed).Min(0);
 }
 
 namespace {
@@ -50,6 +54,7 @@ void Tutorial_Marker_Pointer::Start() {
 
 void Tutorial_Marker_Pointer::Show(GameObject* marker, GameObject* target) {
   if (_Marker != marker) SetMarkerVisible(true);  // give the old marker its renderers back
+  if (_Marker != marker || _Target != target) _Lift = 0;
   _Marker = marker;
   _Target = target;
   _Renderers.clear();
@@ -108,6 +113,28 @@ bool Tutorial_Marker_Pointer::ScreenBox(const Vec3& base, float bottom, float to
   return true;
 }
 
+bool Tutorial_Marker_Pointer::KeeperArrived(const Vec3& spot) const {
+  if (!_Keeper) return false;
+  const Vec3 k = _Keeper->position();
+  const float dx = k.x - spot.x, dz = k.z - spot.z;
+  return dx * dx + dz * dz <= _ArrivedRadius * _ArrivedRadius;
+}
+
+void Tutorial_Marker_Pointer::UpdateLift(const Vec3& spot) {
+  // A keeper on its way, just past the spot, would be drawn under the marker: the marker rises
+  // until it clears the keeper's head on screen. A keeper at the spot has no need of it.
+  float wanted = 0;
+  Rect rest, keeper;
+  if (_Keeper && !KeeperArrived(spot) && ScreenBox(spot, _Bottom, _Top, _MarkerRadius, &rest) &&
+      ScreenBox(_Keeper->position(), 0, _KeeperHeight, _KeeperRadius, &keeper) && Overlaps(rest, keeper)) {
+    const float perMetre =
+        _Camera->WorldToScreenPoint(spot + Vec3(0, 1, 0)).y - _Camera->WorldToScreenPoint(spot).y;
+    if (perMetre > 0) wanted = (keeper.y + keeper.height - rest.y) / perMetre + _LiftMargin;
+  }
+  const float step = _LiftSpeed * Time::deltaTime();
+  _Lift = std::clamp(wanted, _Lift - step, _Lift + step);
+}
+
 void Tutorial_Marker_Pointer::LateUpdate() {
   if (!_Marker || !_Marker->activeInHierarchy() || !_Camera) {
     SetEdgeArrow(false);
@@ -119,7 +146,8 @@ void Tutorial_Marker_Pointer::LateUpdate() {
       SetEdgeArrow(false);
       return;
     }
-    const Vec3 at = _Target->transform()->position();
+    UpdateLift(_Target->transform()->position());
+    const Vec3 at = _Target->transform()->position() + Vec3(0, _Lift, 0);
     if (_Marker->transform()->position() != at) _Marker->transform()->SetPosition(at);
   }
   const Vec3 base = _Marker->transform()->position();

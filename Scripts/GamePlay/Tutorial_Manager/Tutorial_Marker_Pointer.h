@@ -3,7 +3,8 @@
 // would sit under a panel, an arrow at the edge of the play area points the way instead (at the
 // object itself, from just below it, when the object is in the play area and only the marker
 // above it would be under a panel). The marker also hides while it would cover the keeper (the
-// keeper is there already) and once its object is gone (a felled tree). It sits on a HUD
+// keeper is there already), rises over a keeper it would cover on the way there, and hides
+// once its object is gone (a felled tree). It sits on a HUD
 // object; the tutorial tells it what to show.
 #pragma once
 
@@ -43,6 +44,12 @@ class Tutorial_Marker_Pointer : public Component {
   float _KeeperHeight = 2.2f;
   float _KeeperRadius = 0.6f;
   Transform* _Keeper = nullptr;  // fetched at the first frame when not authored
+  // A keeper this close to the marked spot (metres) is there: the marker over it hides. A keeper
+  // further off that the marker would cover (just past the spot, seen from the camera) gets the
+  // marker lifted over its head instead, `_LiftMargin` metres clear, at `_LiftSpeed` m/s.
+  float _ArrivedRadius = 1.5f;
+  float _LiftMargin = 0.3f;
+  float _LiftSpeed = 10.0f;
 
   bool MarkerVisible() const { return _MarkerVisible; }
   bool EdgeArrowVisible() const;
@@ -53,6 +60,9 @@ class Tutorial_Marker_Pointer : public Component {
   void SetMarkerVisible(bool on);
   void MeasureMarker();
   void SetEdgeArrow(bool on);
+  bool KeeperArrived(const Vec3& spot) const;
+  // Moves the lift of a marker standing over `spot` towards what keeps the keeper clear.
+  void UpdateLift(const Vec3& spot);
   // The screen rectangle of an upright body from `bottom` to `top` metres above `base`.
   bool ScreenBox(const Vec3& base, float bottom, float top, float radius, Rect* out) const;
 
@@ -62,6 +72,7 @@ class Tutorial_Marker_Pointer : public Component {
   bool _MarkerVisible = true;
   float _Bottom = 0, _Top = 0;  // the shown marker's drawn part above its origin
   Rect _MarkerRect;
+  float _Lift = 0;  // metres the marker stands above its object, to clear the keeper
   Camera* _Camera = nullptr;
   Canvas* _Canvas = nullptr;
 };
