@@ -8,6 +8,7 @@
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Camera/Camera_Manager.h"
+#include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
@@ -563,4 +564,30 @@ TEST_F(TutorialTest, TheNextTaskWaitsForAShowAlreadyUnderWay) {
   EXPECT_EQ(follow->target, keeper);
   Seconds(0.6f);
   EXPECT_NEAR(DialogueScale(), 1.0f, 1e-3f);
+}
+
+// "Fell one more tree": any tree does, so the step points at the one standing nearest the keeper
+// (it pointed across the field while a tree stood next to the keeper), its marker over that one.
+TEST_F(TutorialTest, AStepAnyOfWhoseObjectsWillDoPointsAtTheNearest) {
+  GameObject *near = nullptr, *felled = nullptr;
+  beforeStart = [&] {
+    Tutorial_Data& d = tutorial->Targets[1];
+    d.Target->transform()->SetPosition(Vec3(30, 0, 30));
+    felled = Named("Tree_3");
+    felled->transform()->SetPosition(Vec3(1, 0, 1));
+    felled->SetActive(false);
+    near = Named("Tree_9");
+    near->transform()->SetPosition(Vec3(4, 0, -2));
+    d.Alternatives = {Named("Tree_5"), felled, near};
+    d.Alternatives[0]->transform()->SetPosition(Vec3(-20, 0, 8));
+  };
+  BuildTutorial(0);
+  GameObject* keeper = Named("Keeper_Body");
+  keeper->transform()->SetPosition(Vec3(2, 0, 0));
+  tutorial->_Player = keeper->AddComponent<Character_Communicator>();
+  Static_Events::Tutorial.Complete(Named("Tree_1"));
+  Seconds(1.1f);
+  ASSERT_EQ(tutorial->_Text->text, "Step 1");
+  EXPECT_EQ(tutorial->GuideTarget(), near) << "the nearest tree still standing";
+  EXPECT_EQ(tutorial->Targets[1].Arrow->transform()->position(), Vec3(4, 0, -2));
 }

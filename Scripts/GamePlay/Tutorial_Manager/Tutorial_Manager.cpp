@@ -242,10 +242,28 @@ GameObject* Tutorial_Manager::TaskTarget() const {
   if (CurrentStep() >= static_cast<int>(Targets.size())) return nullptr;
   if (const Tutorial_Stage* stage = CurrentStage()) return stage->Target;
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
-  if (step.Target && !step.Target->activeInHierarchy())
+  const bool targetThere = step.Target && step.Target->activeInHierarchy();
+  const Transform* keeper = _Player ? _Player->transform() : nullptr;
+  if (!keeper) {
+    if (targetThere) return step.Target;
     for (GameObject* alt : step.Alternatives)
       if (alt && alt->activeInHierarchy()) return alt;
-  return step.Target;
+    return step.Target;
+  }
+  // Any of them does the task: point at the one standing nearest the keeper (the tree next to
+  // it, not one across the field).
+  auto away = [keeper](const GameObject* o) {
+    const Vec3 d = o->transform()->position() - keeper->position();
+    return d.x * d.x + d.z * d.z;
+  };
+  GameObject* best = targetThere ? step.Target : nullptr;
+  float bestAway = best ? away(best) : 0;
+  for (GameObject* alt : step.Alternatives)
+    if (alt && alt->activeInHierarchy() && (!best || away(alt) < bestAway)) {
+      best = alt;
+      bestAway = away(alt);
+    }
+  return best ? best : step.Target;
 }
 
 void Tutorial_Manager::RefreshStage() {
