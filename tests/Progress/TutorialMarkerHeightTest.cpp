@@ -178,3 +178,47 @@ TEST(TutorialMarkerHeightTest, TheMarkerOverTheNotesPointsAtThemNotAtTheBoothBeh
       << "the marker's tip is nearer the booth's roof than the notes";
   ShotAtPhoneSizes(session.world(), "WK_TUT_SHOTS", "pile_marker");
 }
+
+// The counter step with the keeper come round the booth, just short of the spot where it serves:
+// something on screen still shows where to stand (the marker over the booth hid, as over a keeper
+// already there, and left nothing), and it does not cover the keeper.
+TEST(TutorialMarkerHeightTest, TheCounterStepShowsWhereToStandToAKeeperBesideTheBooth) {
+  const std::string save = ScratchPath("counter_step.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(6);
+    GameData::Set_Progression(6);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(HeadlessGamePlay(save, false, 7));
+  ASSERT_EQ(session.Start(), 0);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      session.StepFrame(1.0f / 60.0f);
+    }
+  };
+  frames(2);
+  Tutorial_Manager* tutorial = nullptr;
+  for (GameObject* o : session.world().objects())
+    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  ASSERT_TRUE(tutorial && tutorial->_Pointer && tutorial->TaskTarget());
+  Tutorial_Marker_Pointer* pointer = tutorial->_Pointer;
+  const Vec3 spot = tutorial->TaskTarget()->transform()->position();
+  Transform* keeper = Static_Events::Player.Get_Player()->transform();
+  Camera* camera = Camera::main();
+  for (const Vec3 off : {Vec3(-1.4f, 0, 2.5f), Vec3(0, 0, 3), Vec3(-2.5f, 0, 1.5f)}) {
+    SCOPED_TRACE(std::to_string(off.x) + ", " + std::to_string(off.z));
+    keeper->SetPosition(spot + off + Vec3(0, 0.05f, 0));
+    frames(60);
+    EXPECT_TRUE(pointer->MarkerVisible() || pointer->EdgeArrowVisible()) << "nothing shows where to stand";
+    if (!pointer->MarkerVisible()) continue;
+    const Rect m = pointer->MarkerScreenRect();
+    const Vec3 head = camera->WorldToScreenPoint(keeper->position() + Vec3(0, pointer->_KeeperHeight, 0));
+    const Vec3 feet = camera->WorldToScreenPoint(keeper->position());
+    const bool across = m.x < head.x + 20 && head.x - 20 < m.x + m.width;
+    EXPECT_FALSE(across && m.y < head.y && feet.y < m.y + m.height) << "the marker covers the keeper";
+  }
+  ShotAtPhoneSizes(session.world(), "WK_TUT_SHOTS", "counter_step");
+}

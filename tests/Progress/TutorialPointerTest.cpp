@@ -2,6 +2,7 @@
 // of the HUD, an edge arrow pointing the way when it is off screen or under a panel, hidden
 // while it would cover the keeper, gone with its object.
 #include "Engine/Input/Input.h"
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/Image.h"
@@ -162,4 +163,15 @@ TEST_F(TutorialPointerTest, OverAKeeperNotYetThereTheMarkerRisesClearOfIt) {
   keeper->SetPosition(Vec3(10, 0, 0));
   Frames(60);
   EXPECT_NEAR(FindAny("Head")->transform()->position().y, rest, 1e-3f) << "back at its place";
+
+  // A tree is chopped from anywhere in its ring: a keeper in it is there, and the marker stays
+  // over the tree, out of the way (risen, it stood over the next tree along).
+  auto* ring = target->AddComponent<SphereCollider>();
+  ring->isTrigger = true;
+  ring->radius = 2.6f;
+  pointer->Show(marker, target);
+  keeper->SetPosition(Vec3(0, 0, -0.5f));
+  Frames(60);
+  EXPECT_FALSE(Drawn());
+  EXPECT_NEAR(FindAny("Head")->transform()->position().y, rest, 1e-3f) << "not risen";
 }

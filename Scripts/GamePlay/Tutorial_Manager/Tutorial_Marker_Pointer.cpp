@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Engine/Core/World.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Mesh.h"
@@ -29,6 +31,7 @@ WK_REGISTER(Tutorial_Marker_Pointer, Component) {
   t.Field("_KeeperRadius", &Tutorial_Marker_Pointer::_KeeperRadius).Min(0);
   t.Field("_Keeper", &Tutorial_Marker_Pointer::_Keeper);
   t.Field("_ArrivedRadius", &Tutorial_Marker_Pointer::_ArrivedRadius).Min(0);
+  t.Field("_KeeperReach", &Tutorial_Marker_Pointer::_KeeperReach).Min(0);
   t.Field("_LiftMargin", &Tutorial_Marker_Pointer::_LiftMargin).Min(0);
   t.Field("_LiftSpeed", &Tutorial_Marker_Pointer::_LiftSpeed).Min(0);
 }
@@ -59,6 +62,14 @@ void Tutorial_Marker_Pointer::Show(GameObject* marker, GameObject* target) {
   _Target = target;
   _Renderers.clear();
   if (_Marker) _Marker->GetComponentsInChildren<MeshRenderer>(_Renderers, true);
+  _Zones.clear();
+  if (_Target) {
+    std::vector<Collider*> colliders;
+    _Target->GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders)
+      if (c->isTrigger && (dynamic_cast<SphereCollider*>(c) || dynamic_cast<BoxCollider*>(c)))
+        _Zones.push_back(c);
+  }
   _MarkerVisible = false;
   SetMarkerVisible(true);
   MeasureMarker();
@@ -116,6 +127,26 @@ bool Tutorial_Marker_Pointer::ScreenBox(const Vec3& base, float bottom, float to
 bool Tutorial_Marker_Pointer::KeeperArrived(const Vec3& spot) const {
   if (!_Keeper) return false;
   const Vec3 k = _Keeper->position();
+  // The object's own zones (a tree's harvest ring, the counter's service area, a lock's pad)
+  // say where the keeper does the task; without any, a plain radius round the spot.
+  if (!_Zones.empty()) {
+    for (const Collider* z : _Zones) {
+      if (!z->enabled() || !z->gameObject()->activeInHierarchy()) continue;
+      const Transform* t = z->transform();
+      const Vec3 local = t->InverseTransformPoint(k) - z->center;
+      if (const auto* sphere = dynamic_cast<const SphereCollider*>(z)) {
+        const Vec3 scale = t->lossyScale();
+        const float r = sphere->radius * std::max({scale.x, scale.y, scale.z});
+        const Vec3 d = t->TransformPoint(z->center) - k;
+        if (d.x * d.x + d.z * d.z <= (r + _KeeperReach) * (r + _KeeperReach)) return true;
+      } else if (const auto* box = dynamic_cast<const BoxCollider*>(z)) {
+        const Vec3 scale = glm::max(t->lossyScale(), Vec3(1e-4f));
+        const Vec3 half = box->size * 0.5f + Vec3(_KeeperReach) / scale;
+        if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) return true;
+      }
+    }
+    return false;
+  }
   const float dx = k.x - spot.x, dz = k.z - spot.z;
   return dx * dx + dz * dz <= _ArrivedRadius * _ArrivedRadius;
 }

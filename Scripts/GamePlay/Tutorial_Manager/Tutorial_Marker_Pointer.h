@@ -15,6 +15,7 @@
 
 class Camera;
 class Canvas;
+class Collider;
 class Image;
 class MeshRenderer;
 class RectTransform;
@@ -44,10 +45,13 @@ class Tutorial_Marker_Pointer : public Component {
   float _KeeperHeight = 2.2f;
   float _KeeperRadius = 0.6f;
   Transform* _Keeper = nullptr;  // fetched at the first frame when not authored
-  // A keeper this close to the marked spot (metres) is there: the marker over it hides. A keeper
-  // further off that the marker would cover (just past the spot, seen from the camera) gets the
-  // marker lifted over its head instead, `_LiftMargin` metres clear, at `_LiftSpeed` m/s.
+  // A keeper at the marked object (inside one of its trigger zones, which the keeper's
+  // detection touches `_KeeperReach` metres out; within `_ArrivedRadius` of it for an object
+  // without zones) is there: the marker over it hides. A keeper further off that the marker
+  // would cover (just past the spot, seen from the camera) gets the marker lifted over its head
+  // instead, `_LiftMargin` metres clear, at `_LiftSpeed` m/s.
   float _ArrivedRadius = 1.5f;
+  float _KeeperReach = 0.5f;
   float _LiftMargin = 0.3f;
   float _LiftSpeed = 10.0f;
 
@@ -69,6 +73,7 @@ class Tutorial_Marker_Pointer : public Component {
   GameObject* _Marker = nullptr;
   GameObject* _Target = nullptr;
   std::vector<MeshRenderer*> _Renderers;  // the marker's, gathered when it is shown
+  std::vector<Collider*> _Zones;          // the marked object's trigger zones, gathered likewise
   bool _MarkerVisible = true;
   float _Bottom = 0, _Top = 0;  // the shown marker's drawn part above its origin
   Rect _MarkerRect;
