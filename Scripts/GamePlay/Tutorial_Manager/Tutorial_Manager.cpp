@@ -372,10 +372,9 @@ void Tutorial_Manager::CompleteStep() {
 }
 
 void Tutorial_Manager::Timer_Complete() {
-  // A show of something opened took the camera meanwhile: the task is shown once the keeper is
-  // back in view, not over the show.
-  if (!max() && _CameraFollow && _CameraFollow->target &&
-      _CameraFollow->target != _CameraFollow->defaultTarget) {
+  // A show of something opened took the camera meanwhile: the task is shown once the camera is
+  // back on the keeper, not over the show or while it glides back.
+  if (!max() && _CameraFollow && !_CameraFollow->OnKeeper()) {
     SetTimer(kCameraWaitTime);
     return;
   }
