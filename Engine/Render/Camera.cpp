@@ -1,12 +1,16 @@
 // Camera matrices; the world <-> screen conversions are the physics module's ray math.
 #include "Engine/Render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Engine/Core/World.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Renderer.h"
 
 WK_REGISTER(Camera, Component) {
   t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Field("minAspect", &Camera::minAspect).Min(0);
   t.Field("nearClipPlane", &Camera::nearClipPlane);
   t.Field("farClipPlane", &Camera::farClipPlane);
   t.Field("backgroundColor", &Camera::backgroundColor);
@@ -25,8 +29,15 @@ Mat4 Camera::ViewMatrix() const {
   return glm::lookAtLH(eye, eye + rot * Vec3(0, 0, 1), rot * Vec3(0, 1, 0));
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (!(minAspect > 0) || !(aspect > 0) || aspect >= minAspect) return fieldOfView;
+  const float halfTan = std::tan(fieldOfView * 0.5f * Math::Deg2Rad) * (minAspect / aspect);
+  return std::min(2.0f * std::atan(halfTan) * Math::Rad2Deg, 170.0f);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspectiveLH_NO(fieldOfView * Math::Deg2Rad, aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(VerticalFieldOfView(aspect) * Math::Deg2Rad, aspect, nearClipPlane,
+                               farClipPlane);
 }
 
 bool Camera::GetViewVolume(ViewVolume& out) const {
@@ -60,7 +71,9 @@ Ray Camera::ScreenPointToRay(const Vec3& screen) const {
   return ::ScreenPointToRay(ViewMatrix(), ProjectionMatrix(size.x / size.y), Vec2(screen), size);
 }
 
-void Camera::OnEnable() { world()->Service<Renderer>().Track(this); }
+void Camera::OnEnable() {
+  world()->Service<Renderer>().Track(this);
+}
 
 void Camera::OnDisable() {
   if (auto* r = world()->FindService<Renderer>()) r->Untrack(this);

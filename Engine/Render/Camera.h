@@ -24,6 +24,10 @@ struct ViewVolume {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // The narrowest width-to-height ratio whose sideways view the camera keeps: on a screen taller
+  // than that, the vertical angle widens until the sides show what they show at that ratio (a
+  // portrait game keeps its width on long phones). 0 keeps the vertical angle at any ratio.
+  float minAspect = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 300.0f;
   Color backgroundColor{0.55f, 0.78f, 0.95f, 1};
@@ -33,6 +37,8 @@ class Camera : public Component {
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
+  // The vertical angle, in degrees, on a screen of this width-to-height ratio.
+  float VerticalFieldOfView(float aspect) const;
   // What the camera sees on its screen as it stands now; false (and `out` untouched) when its
   // screen has no size.
   bool GetViewVolume(ViewVolume& out) const;

@@ -2,6 +2,9 @@
 // run's size from the first frame, not only when the screenshot is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "App/Session.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
@@ -16,6 +19,7 @@
 TEST(RunSizeTest, CameraAndCanvasTakeTheRunsSizeFromTheFirstFrame) {
   const struct { int w, h; } sizes[] = {{540, 960}, {1080, 2400}, {1536, 2048}};
   Rect first;  // the marker at 540x960, in parts of the picture's height from its middle
+  float acrossFirst = 0;
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     AppOptions o = HeadlessGamePlay(ScratchPath("run_size.db"), false, 3);
@@ -36,6 +40,12 @@ TEST(RunSizeTest, CameraAndCanvasTakeTheRunsSizeFromTheFirstFrame) {
     const Vec3 at = camera->WorldToScreenPoint(keeper->transform()->position());
     EXPECT_NEAR(at.x, s.w * 0.5f, s.w * 0.1f);
     EXPECT_NEAR(at.y, s.h * 0.5f, s.h * 0.15f);
+    // Five metres to the keeper's side: as far across a long phone's width as across 9:16's, and
+    // on a wider tablet as far up its height (the view is never cut at the sides).
+    const Vec3 side = camera->WorldToScreenPoint(keeper->transform()->position() + Vec3(5, 0, 0));
+    const float across = (side.x - at.x) / static_cast<float>(std::min(s.w, s.h * 9 / 16));
+    if (s.w == 540) acrossFirst = across;
+    EXPECT_NEAR(across, acrossFirst, 0.01f);
     // The tutorial's first marker (over the first tree) is placed inside this picture.
     Tutorial_Manager* tutorial = nullptr;
     for (GameObject* g : session.world().objects())
@@ -45,16 +55,20 @@ TEST(RunSizeTest, CameraAndCanvasTakeTheRunsSizeFromTheFirstFrame) {
       Input::BeginFrame();
       ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
     }
-    // The tutorial's first marker stands where it does at 540x960, for the same view height.
+    // The tutorial's first marker stands where it does at 540x960, for the same view height (a
+    // screen longer than 9:16 sees further up and down, so everything is drawn that much smaller).
     const Rect px = tutorial->_Pointer->MarkerScreenRect();
     const float hh = static_cast<float>(s.h);
-    const Rect r((px.x - s.w * 0.5f) / hh, (px.y - hh * 0.5f) / hh, px.width / hh, px.height / hh);
+    const float view =
+        std::tan(camera->VerticalFieldOfView(static_cast<float>(s.w) / hh) * 0.5f * Math::Deg2Rad);
+    const Rect r((px.x - s.w * 0.5f) / hh * view, (px.y - hh * 0.5f) / hh * view, px.width / hh * view,
+                 px.height / hh * view);
     if (s.w == 540) {
       first = r;
       continue;
     }
-    EXPECT_NEAR(r.x, first.x, 0.01f);
-    EXPECT_NEAR(r.y, first.y, 0.01f);
-    EXPECT_NEAR(r.height, first.height, 0.005f);
+    EXPECT_NEAR(r.x, first.x, 0.01f * view);
+    EXPECT_NEAR(r.y, first.y, 0.01f * view);
+    EXPECT_NEAR(r.height, first.height, 0.005f * view);
   }
 }
