@@ -81,7 +81,10 @@ class Autoplay {
   void Drag(const Vec2& deflection);
   void ReleaseFinger();
   void Tap(const Vec3& world);
-  bool LockAffordable(const Locked_Handler* lock) const;
+  // Worth the walk: the wallet covers a good handful of what the lock asks for, leaving out what
+  // `focus` (another lock being worked towards) still asks for.
+  bool LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus = nullptr) const;
+  const Locked_Handler* FocusLock() const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
   // Walks to the lock closest to opening that the wallet can pay into (with `payOffOnly`, only
@@ -98,7 +101,7 @@ class Autoplay {
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
   // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
-  bool ChooseCounterPile();
+  bool ChooseCounterPile(const Vec3& at);
   bool ChooseServeCounter();
   bool ChooseCageDelivery();
   bool ChooseCageUpgrade();
@@ -109,6 +112,9 @@ class Autoplay {
   const Animal_Capture_Place_Handler* stalledCage_ = nullptr;
   int stalledCarried_ = -1;
   int stalledCount_ = -1;
+  double stalledAt_ = 0;
+  int locksOpened_ = -1;  // locks seen open, and when that count last changed
+  double lastOpening_ = 0;
   void SetActivity(const char* what, GameObject* target);
   // Hunting: the animal to chase (none when every species is carried to its limit), the chase
   // itself, and the shoot button.
