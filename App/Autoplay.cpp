@@ -190,7 +190,7 @@ const Locked_Handler* Autoplay::FocusLock() const {
   return focus;
 }
 
-bool Autoplay::LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus) const {
+bool Autoplay::LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus, bool cashToo) const {
   const Locked_Data_ScriptableObject* data = lock->_LockedData;
   if (!data || !lock->IsLocked()) return false;
   for (size_t i = 0; i < data->Pub_Data.size(); ++i) {
@@ -204,6 +204,7 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock, const Locked_Handler* 
     // afford are bought first, see Choose); resources a good handful too (a third of what is
     // left, at least 4), so the walk to a far lock is worth it.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
+    if (cash && !cashToo) continue;
     const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(4.0, left / 3));
     if (left > 0 && have > 0 && have >= enough) return true;
   }
@@ -289,8 +290,7 @@ bool Autoplay::Choose() {
       return true;
     }
   }
-  if (!saveForLock && ChooseCageUpgrade()) return true;
-  if (ChooseLock(false)) return true;
+  if (ChooseCageUpgrade(!saveForLock)) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
@@ -329,6 +329,9 @@ bool Autoplay::Choose() {
       focus && focus->_LockedData && OwedCash(focus->_LockedData) <= GameData::Get_Currency();
   const bool gatherTurn =
       prop && (!tutorialDone || cashInHand || gatherTime_ <= kGatherShare * (gatherTime_ + huntTime_));
+  // On gathering's turn a handful of cash waits in the wallet rather than take the keeper on
+  // a walk to a far lock; what was gathered is paid in as always.
+  if (ChooseLock(false, !tutorialDone || !gatherTurn || cashInHand)) return true;
   if (ChooseHunt(gatherTurn ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
@@ -344,14 +347,14 @@ bool Autoplay::Choose() {
   return false;
 }
 
-bool Autoplay::ChooseLock(bool payOffOnly) {
+bool Autoplay::ChooseLock(bool payOffOnly, bool cashToo) {
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
   // lock before spreading resources over the next.
   GameObject* lock = nullptr;
   double bestLeft = std::numeric_limits<double>::max();
   const Locked_Handler* focus = FocusLock();
   for (Locked_Handler* l : locks_) {
-    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l, focus)) continue;
+    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l, focus, cashToo)) continue;
     double left = 0;
     bool payOff = true;
     for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
@@ -998,7 +1001,7 @@ bool Autoplay::ChooseCageDelivery() {
   return false;
 }
 
-bool Autoplay::ChooseCageUpgrade() {
+bool Autoplay::ChooseCageUpgrade(bool cashAllowed) {
   for (Cage_Upgrade_Handler* board : cageBoards_) {
     if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy() ||
         !board->_UpgradeHandler)
@@ -1008,7 +1011,11 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index)))
+    // A step priced in cash waits while the cash is saved for a lock; one priced in a resource
+    // is bought whenever the wallet covers it.
+    const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(up->Currency) != nullptr;
+    if (index >= up->prices.size() || !up->Currency || (cash && !cashAllowed) ||
+        up->Currency->GetCurrency() < up->PriceAt(static_cast<int>(index)))
       continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();

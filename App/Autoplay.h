@@ -83,13 +83,14 @@ class Autoplay {
   void Tap(const Vec3& world);
   // Worth the walk: the wallet covers a good handful of what the lock asks for, leaving out what
   // `focus` (another lock being worked towards) still asks for.
-  bool LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus = nullptr) const;
+  bool LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus = nullptr,
+                      bool cashToo = true) const;
   const Locked_Handler* FocusLock() const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
   // Walks to the lock closest to opening that the wallet can pay into (with `payOffOnly`, only
-  // one the wallet pays off at once).
-  bool ChooseLock(bool payOffOnly);
+  // one the wallet pays off at once; without `cashToo`, only for the resources it holds).
+  bool ChooseLock(bool payOffOnly, bool cashToo = true);
   // Presses "OK" on an open level dialogue, as a player reads it and goes on; true if it did.
   bool CloseLevelDialogue();
   // Piles and wild animals appear while the game runs.
@@ -104,7 +105,7 @@ class Autoplay {
   bool ChooseCounterPile(const Vec3& at);
   bool ChooseServeCounter();
   bool ChooseCageDelivery();
-  bool ChooseCageUpgrade();
+  bool ChooseCageUpgrade(bool cashAllowed);
   bool CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const;
   void FeedCageUpgrade();
   // A cage the keeper stood in without handing anything over (no pet to place) is left alone
