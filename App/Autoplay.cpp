@@ -201,11 +201,11 @@ bool Autoplay::LockAffordable(const Locked_Handler* lock, const Locked_Handler* 
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
     // Cash is paid in as the piles come, a good handful at a time (the upgrades a player can
-    // afford are bought first, see Choose); resources a good handful too (a third of what is
-    // left, at least 4), so the walk to a far lock is worth it.
+    // afford are bought first, see Choose); resources a good handful too (a quarter of what is
+    // left, at least 3), so the walk to a far lock is worth it.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
     if (cash && !cashToo) continue;
-    const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(4.0, left / 3));
+    const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(3.0, left / 4));
     if (left > 0 && have > 0 && have >= enough) return true;
   }
   return false;

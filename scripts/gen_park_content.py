@@ -381,7 +381,7 @@ PLOT_XP = 150  # a whole level: the level table asks 50 to 150 from level 3 on
 def cash_plot_price(j):
     """Cash, wood, stone, fibre for the j-th plot (0-based) of the cash chain: the cash grows as
     the park's takings grow with its cages and upgrades, the resources a little."""
-    return [(CASH, 50 + 40 * j + 6 * j * j), (WOOD, 5 + j), (STONE, 4 + j), (FIBRE, 3 + j)]
+    return [(CASH, 50 + 35 * j + 5 * j * j), (WOOD, 6 + 2 * j), (STONE, 5 + 2 * j), (FIBRE, 4 + 2 * j)]
 
 
 def resource_plot_price(j):
