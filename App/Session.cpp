@@ -283,6 +283,11 @@ int Session::Start() {
     recorder_ = std::make_unique<ReplayRecorder>(std::move(header));  // hears the input from now on
   }
   world_->Service<NavDebugOverlay>().enabled = options_.navDebug;
+  // The camera and the canvas work at the run's size from the first frame, so what follows the
+  // world on screen (the tutorial's marker and edge arrow, flying icons) is placed for the
+  // picture taken at the end; a window sets its drawable size again every frame.
+  Input::SetScreenSize(options_.width, options_.height);
+  world_->Service<Renderer>().SetScreenSize(options_.width, options_.height);
   try {
     // A bad layer table stops the start, like any other content error.
     world_->Service<PhysicsWorld>().LoadLayers(db);

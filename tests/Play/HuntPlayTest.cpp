@@ -390,7 +390,8 @@ TEST_F(HuntPlay, RabbitsRoamNearTheWayInAndTheDangerousSpeciesKeepWellAway) {
           for (int big : {kElephant, kTiger})
             for (GameObject* b : producers[big]->_AnimalsList)
               if (b->activeInHierarchy())
-                closestBigToRabbit = std::min(closestBigToRabbit, glm::distance(at, b->transform()->position()));
+                closestBigToRabbit =
+                    std::min(closestBigToRabbit, glm::distance(at, b->transform()->position()));
         } else {
           nearestBig = std::min(nearestBig, d);
         }

@@ -178,31 +178,42 @@ TEST(SolidWorldPlayTest, ParkHedgeAndCounterStopTheKeeperTheGateLetsItOut) {
 // A lock takes payment exactly where its pad is drawn: standing anywhere on the pad, up to its
 // border, pays at once; standing just off the border pays nothing.
 TEST(SolidWorldPlayTest, LockPaysWhereItsPadIsDrawn) {
-  // The pad of Lock_Zone is 2.8 m across its border: 1.4 m from the centre along an axis.
+  // The pad of Lock_Zone is 2.8 m across its border: 1.4 m from the centre along an axis. The
+  // camera looks along +z from above, so on its side (-z) the keeper's body is drawn over the pad
+  // while its feet are up to about a metre short of it.
   struct Spot {
     Vec2 offset;
     bool pays;
   };
   const Spot spots[] = {
-      {{0, 0}, true},      {{1.3f, 0}, true},   {{0, -1.3f}, true},      {{-1.05f, 1.05f}, true},
-      {{1.65f, 0}, false}, {{0, 1.65f}, false}, {{-1.6f, -1.6f}, false},
+      {{0, 0}, true},      {{1.3f, 0}, true},       {{0, 1.3f}, true},       {{-1.05f, 1.05f}, true},
+      {{0, -1.3f}, true},  {{0, -1.9f}, true},      {{-1.05f, -2.1f}, true}, {{1.65f, 0}, false},
+      {{0, 1.65f}, false}, {{-1.6f, -1.6f}, false}, {{0, -2.6f}, false},
   };
   SolidScene scene;
   ASSERT_TRUE(scene.started);
-  Locked_Handler* lock = nullptr;
+  // A cage's lock (the cage is turned round) and the grove's lock (not turned).
+  std::vector<Locked_Handler*> locks;
   for (auto* c : All<Cage_Communicator>(scene.session.world()))
-    if (c->Pub_Name == "Cage_Rabbit") lock = c->Pub_LockedHandler;
-  ASSERT_NE(lock, nullptr);
-  const Vec3 c = lock->transform()->position();
-  for (const Spot& s : spots) {
-    // Walked off, then put down there: the keeper stands still on that spot.
-    scene.keeper->transform()->SetPosition(Vec3(c.x, 0.05f, c.z + 8));
-    for (int i = 0; i < 5; ++i) scene.Frame();
-    GameData::Set_Currency(1);
-    scene.keeper->transform()->SetPosition(Vec3(c.x + s.offset.x, 0.05f, c.z + s.offset.y));
-    for (int i = 0; i < 10; ++i) scene.Frame();
-    EXPECT_EQ(GameData::Get_Currency() < 1, s.pays)
-        << "standing at (" << s.offset.x << ", " << s.offset.y << ") from the pad's centre";
+    if (c->Pub_Name == "Cage_Rabbit") locks.push_back(c->Pub_LockedHandler);
+  for (auto* l : All<Locked_Handler>(scene.session.world()))
+    if (l->gameObject()->name() == "Locked_Wood") locks.push_back(l);
+  ASSERT_EQ(locks.size(), 2u);
+  for (Locked_Handler* lock : locks) {
+    ASSERT_NE(lock, nullptr);
+    const Vec3 c = lock->transform()->position();
+    for (const Spot& s : spots) {
+      // Walked off, then put down there: the keeper stands still on that spot.
+      scene.keeper->transform()->SetPosition(Vec3(c.x, 0.05f, c.z + 8));
+      for (int i = 0; i < 5; ++i) scene.Frame();
+      GameData::Set_Currency(1);
+      GameData::Set_Wood(1);
+      scene.keeper->transform()->SetPosition(Vec3(c.x + s.offset.x, 0.05f, c.z + s.offset.y));
+      for (int i = 0; i < 10; ++i) scene.Frame();
+      EXPECT_EQ(GameData::Get_Currency() < 1 || GameData::Get_Wood() < 1, s.pays)
+          << (lock == locks.front() ? "rabbit cage" : "grove") << ": standing at (" << s.offset.x << ", "
+          << s.offset.y << ") from the pad's centre";
+    }
   }
 }
 // What only looks solid is not: the upgrade room's board, which shows its buttons as the keeper

@@ -5,11 +5,15 @@
 #include "App/Session.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/UI/Text.h"
 #include "GameData/GameData.h"
 #include "GamePlay/Animal/Animal_Communicator.h"
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
+#include "GamePlay/Character/Character_Animal_Collection_Handler.h"
+#include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "GamePlay/Tutorial_Manager/Tutorial_Marker_Pointer.h"
+#include "Static_Events.h"
 #include "TestUtil.h"
 
 TEST(TutorialHuntMarkerTest, TheCatchARabbitStepMarksARabbitAndKeepsItInView) {
@@ -43,4 +47,51 @@ TEST(TutorialHuntMarkerTest, TheCatchARabbitStepMarksARabbitAndKeepsItInView) {
   EXPECT_EQ(animal->Pub_AnimalData, tutorial->_MarkedAnimal);
   EXPECT_NE(rider->gameObject()->name().find("Rabbit"), std::string::npos) << rider->gameObject()->name();
   EXPECT_TRUE(tutorial->_Pointer->MarkerVisible() || tutorial->_Pointer->EdgeArrowVisible());
+}
+
+// Any animal the keeper nets reports to the tutorial: a deer caught first must leave the player
+// on the catch step (it used to send them to the rabbit cage with no rabbit), and the rabbit
+// caught next moves them on.
+TEST(TutorialHuntMarkerTest, ADeerCaughtFirstLeavesTheCatchStepARabbitEndsIt) {
+  const std::string save = ScratchPath("tutorial_catch.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(3);
+    GameData::Set_Progression(3);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(HeadlessGamePlay(save, false, 7));
+  ASSERT_EQ(session.Start(), 0);
+  auto step = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Input::BeginFrame();
+      ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
+    }
+  };
+  step(3);
+  Tutorial_Manager* tutorial = nullptr;
+  Animal_Communicator *deer = nullptr, *rabbit = nullptr;
+  for (GameObject* o : session.world().objects()) {
+    if (!tutorial) tutorial = o->GetComponent<Tutorial_Manager>();
+    const auto* a = o->GetComponent<Animal_Communicator>();
+    if (!a || !a->Pub_AnimalData || !a->Pub_AnimalHealthInfo || !o->activeInHierarchy()) continue;
+    if (!deer && o->name().find("Deer") != std::string::npos) deer = const_cast<Animal_Communicator*>(a);
+    if (!rabbit && a->Pub_AnimalData == tutorial->_MarkedAnimal) rabbit = const_cast<Animal_Communicator*>(a);
+  }
+  ASSERT_TRUE(tutorial && deer && rabbit);
+  ASSERT_NE(deer->Pub_AnimalData, rabbit->Pub_AnimalData);
+  Character_Communicator* keeper = Static_Events::Player.Get_Player();
+  ASSERT_TRUE(keeper && keeper->Pub_Character_Animal_Collection_Handler);
+  const std::string catchMessage = tutorial->Targets[3].Message;
+
+  keeper->Pub_Character_Animal_Collection_Handler->CollectAnimal(deer->Pub_AnimalHealthInfo);
+  step(2);
+  ASSERT_EQ(GameData::Get_Animal(deer->Pub_AnimalData->Id), 1) << "the deer is carried";
+  EXPECT_EQ(GameData::Get_Tutorial(), 3);
+  EXPECT_EQ(tutorial->_Text->text, catchMessage);
+
+  keeper->Pub_Character_Animal_Collection_Handler->CollectAnimal(rabbit->Pub_AnimalHealthInfo);
+  step(2);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
 }

@@ -2,6 +2,7 @@
 // of the HUD, an edge arrow pointing the way when it is off screen or under a panel, hidden
 // while it would cover the keeper, gone with its object.
 #include "Engine/Input/Input.h"
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/Image.h"
@@ -72,7 +73,7 @@ TEST_F(TutorialPointerTest, MarkerInViewOrAnEdgeArrowTowardsIt) {
   } cases[] = {
       {"in the middle of the view", Vec3(0, 0, 0), true, -1},
       {"under the top panel", Vec3(0, 0, 10), false, 2},
-      {"in the play area, its marker under the top panel", Vec3(0, 0, 5), false, 6},
+      {"in the play area, its marker under the top panel", Vec3(0, 0, 5), false, 2},
       {"off the left edge", Vec3(-30, 0, 0), false, 4},
       {"off the right edge", Vec3(30, 0, 0), false, 0},
       {"behind the camera", Vec3(0, 0, -40), false, 6},
@@ -95,11 +96,13 @@ TEST_F(TutorialPointerTest, HiddenOverTheKeeperWhenItsObjectIsGoneAndBehindPopup
   SetUpScene();
   PlaceAt(Vec3(0, 0, 0));
   ASSERT_TRUE(Drawn());
-  // The keeper just behind the marked spot: on screen the marker would sit on the keeper.
+  // The keeper at the marked spot, just behind it: the marker would sit on it, and it is there.
+  pointer->_ArrivedRadius = 5;
   FindAny("Keeper")->transform()->SetPosition(Vec3(0, 0, 4));
   Frames(1);
   EXPECT_FALSE(Drawn());
   EXPECT_FALSE(pointer->EdgeArrowVisible()) << "the keeper is there: nothing to point at";
+  pointer->_ArrivedRadius = 1.5f;
   FindAny("Keeper")->transform()->SetPosition(Vec3(10, 0, 0));
   Frames(1);
   EXPECT_TRUE(Drawn());
@@ -124,15 +127,51 @@ TEST_F(TutorialPointerTest, HiddenOverTheKeeperWhenItsObjectIsGoneAndBehindPopup
 }
 
 // The object is in the play area but the marker over it would sit under a panel: the arrow
-// stands on the object pointing down at it, not on the area's edge pointing on past it.
-TEST_F(TutorialPointerTest, AnObjectInViewWithItsMarkerUnderAPanelGetsTheArrowOverIt) {
+// points at the object from just below it (what stands over the object, a lock's price tags,
+// stays readable), not from the area's edge pointing on past it.
+TEST_F(TutorialPointerTest, AnObjectInViewWithItsMarkerUnderAPanelGetsTheArrowAtIt) {
   SetUpScene();
   PlaceAt(Vec3(3, 0, 5));
   ASSERT_FALSE(Drawn());
   ASSERT_TRUE(pointer->EdgeArrowVisible());
-  EXPECT_EQ(pointer->_EdgeArrowImage->sprite, ArrowSprite(6));
+  EXPECT_EQ(pointer->_EdgeArrowImage->sprite, ArrowSprite(2));
   const Vec3 foot = FindAny("Main Camera")->GetComponent<Camera>()->WorldToScreenPoint(Vec3(3, 0, 5));
   const Rect r = ArrowRect();
   EXPECT_NEAR(r.x + r.width * 0.5f, foot.x, 0.5f);
-  EXPECT_NEAR(r.y, foot.y, 0.5f) << "the arrow's tip is at the object";
+  EXPECT_NEAR(r.y + r.height, foot.y, 0.5f) << "the arrow's tip is at the object, the arrow below it";
+}
+
+// The keeper on its way, just past the marked spot as the camera sees it (a counter the keeper
+// walked round): the marker would sit on the keeper's body, which is not there yet, so it rises
+// over the keeper's head instead of going (the player was left with nothing to say where to
+// stand), and comes back down once the keeper has moved off.
+TEST_F(TutorialPointerTest, OverAKeeperNotYetThereTheMarkerRisesClearOfIt) {
+  SetUpScene();
+  PlaceAt(Vec3(0, 0, -3));
+  const float rest = FindAny("Head")->transform()->position().y;
+  Camera* camera = FindAny("Main Camera")->GetComponent<Camera>();
+  Transform* keeper = FindAny("Keeper")->transform();
+  for (float behind : {2.0f, 3.0f}) {
+    SCOPED_TRACE(behind);
+    keeper->SetPosition(Vec3(0, 0, behind - 3));
+    Frames(60);
+    EXPECT_TRUE(Drawn()) << "the marker still shows where to go";
+    EXPECT_FALSE(pointer->EdgeArrowVisible());
+    const Vec3 head = camera->WorldToScreenPoint(keeper->position() + Vec3(0, pointer->_KeeperHeight, 0));
+    EXPECT_GT(pointer->MarkerScreenRect().y, head.y) << "the marker is drawn over the keeper's head";
+  }
+  keeper->SetPosition(Vec3(10, 0, 0));
+  Frames(60);
+  EXPECT_NEAR(FindAny("Head")->transform()->position().y, rest, 1e-3f) << "back at its place";
+
+  // A tree is chopped from anywhere in its ring: a keeper in it is there, and the marker stays
+  // over the tree, out of the way (risen, it stood over the next tree along).
+  auto* ring = target->AddComponent<SphereCollider>();
+  ring->isTrigger = true;
+  ring->radius = 2.6f;
+  pointer->Show(marker, target);
+  keeper->SetPosition(Vec3(0, 0, -0.5f));
+  Frames(60);
+  EXPECT_FALSE(Drawn());
+  EXPECT_NEAR(FindAny("Head")->transform()->position().y, rest, 1e-3f) << "not risen";
 }

@@ -8,6 +8,7 @@
 #include "GamePlay/Animal/Animal_Data_ScriptableObject.h"
 #include "GamePlay/Camera/CameraFollow.h"
 #include "GamePlay/Camera/Camera_Manager.h"
+#include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Environment Info/Environment_Cash_Counter.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
@@ -427,4 +428,166 @@ TEST_F(TutorialTest, TheAnimalMarkerRidesAnAnimalOfTheKindAskedFor) {
   GameObject* third = setUp("Rabbit_3", &rabbit);
   EXPECT_EQ(markedAnimal(), third);
   EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
+}
+
+// The catching step asks for one kind of animal and the hand-over step needs it carried: any
+// catch reports to the tutorial, so the steps look at what the keeper really carries.
+class TutorialCarriedTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    deer.Id = 1;
+    rabbit.Id = 2;
+    beforeStart = [this] {
+      tutorial->Targets[3].UntilCarrying = &rabbit;
+      tutorial->Targets[4].WhileCarrying = &rabbit;
+    };
+  }
+  void Catch(Animal_Data_ScriptableObject& kind) {
+    GameData::Set_Animal(kind.Id, GameData::Get_Animal(kind.Id) + 1);
+    Static_Events::Tutorial.Complete(Named("Character"));
+  }
+  // What a cage does when it takes the keeper's animals of a kind, then reports to the tutorial.
+  void HandOver(Animal_Data_ScriptableObject& kind, const char* cage) {
+    GameData::Set_Animal(kind.Id, 0);
+    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate(1, &kind);
+    if (cage) Static_Events::Tutorial.Complete(Named(cage));
+    Frames(2);
+  }
+  Animal_Data_ScriptableObject deer, rabbit;
+};
+
+TEST_F(TutorialCarriedTest, OnlyACarriedAnimalOfTheKindAskedForCompletesTheCatch) {
+  BuildTutorial(3);
+  Catch(deer);
+  EXPECT_EQ(GameData::Get_Tutorial(), 3) << "a deer is not a rabbit";
+  EXPECT_EQ(tutorial->_Text->text, "Step 3");
+  Catch(rabbit);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+
+  // A rabbit caught before its step comes up: the step is done as soon as it shows.
+  Restart();
+  BuildTutorial(2);
+  GameData::Set_Animal(rabbit.Id, 1);
+  Static_Events::Locked.Unlocked(Named("Locked_Wood"));
+  Seconds(1.1f);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+  Seconds(1.1f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 4");
+}
+
+TEST_F(TutorialCarriedTest, WithoutTheRabbitTheHandOverStepGoesBackToTheCatch) {
+  BuildTutorial(3);
+  Catch(rabbit);
+  Seconds(1.1f);
+  ASSERT_EQ(tutorial->_Text->text, "Step 4");
+
+  HandOver(rabbit, nullptr);  // taken somewhere that does not count
+  EXPECT_EQ(GameData::Get_Tutorial(), 3);
+  EXPECT_EQ(tutorial->_Text->text, "Step 3") << "shown at once";
+  EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[3].Target);
+  EXPECT_FALSE(tutorial->Targets[4].Arrow->activeSelf());
+  EXPECT_FALSE(tutorial->TempStop);
+
+  Catch(rabbit);
+  EXPECT_EQ(GameData::Get_Tutorial(), 4);
+  Seconds(1.1f);
+  HandOver(rabbit, "Rabbit_Cage");  // the cage's hand-over completes the step, not undoes it
+  EXPECT_EQ(GameData::Get_Tutorial(), 5);
+  Seconds(1.1f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 5");
+}
+
+TEST_F(TutorialCarriedTest, RestartResumesByWhatTheKeeperCarries) {
+  const struct {
+    int saved, rabbits, deer;
+    int step;
+  } cases[] = {{3, 0, 1, 3}, {3, 1, 0, 4}, {4, 1, 0, 4}, {4, 0, 2, 3}, {5, 0, 0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("saved " + std::to_string(c.saved) + ", rabbits " + std::to_string(c.rabbits));
+    Restart();
+    GameData::Set_Animal(rabbit.Id, c.rabbits);
+    GameData::Set_Animal(deer.Id, c.deer);
+    BuildTutorial(c.saved);
+    EXPECT_EQ(GameData::Get_Tutorial(), c.step);
+    EXPECT_EQ(tutorial->_Text->text, "Step " + std::to_string(c.step)) << "shown at once";
+    EXPECT_EQ(tutorial->GuideTarget(), tutorial->Targets[static_cast<size_t>(c.step)].Target);
+  }
+}
+
+// A level gate opening while the player is told to walk somewhere: its camera show waits until
+// the task is done (the keeper stays in view while the banner asks for a move), then plays, and
+// the next task shows once the camera is back on the keeper. After the tutorial, shows play at
+// once.
+TEST_F(TutorialTest, AShowOfSomethingOpenedWaitsUntilTheTaskIsDone) {
+  BuildTutorial(6);
+  Transform* keeper = follow->defaultTarget;
+  GameObject* sign = Named("Level_Sign");
+  follow->SetTarget(sign->transform(), 1.0f);  // as the gate does on the level-up
+  Seconds(5);
+  EXPECT_EQ(follow->target, keeper) << "the keeper stays in view while the task is shown";
+  follow->SetDefaultTarget();  // the gate's own return, 5 s later
+  EXPECT_EQ(follow->target, keeper);
+
+  Static_Events::Tutorial.Complete(Named("Cash Counter"));
+  ASSERT_EQ(GameData::Get_Tutorial(), 7);
+  EXPECT_EQ(follow->target, sign->transform()) << "the show plays once the task is done";
+  EXPECT_FLOAT_EQ(follow->smoothTime, 1.0f);
+  Seconds(1.2f);
+  EXPECT_EQ(DialogueScale(), 0.0f) << "the next task waits for the show, past its own delay";
+  Seconds(1.9f);
+  EXPECT_EQ(follow->target, keeper) << "back on the keeper";
+  EXPECT_EQ(tutorial->_Text->text, "Step 7");
+
+  Static_Events::Locked.Unlocked(Named("Locked_Zebra"));  // the last step: the tutorial is over
+  follow->SetTarget(sign->transform(), 1.0f);
+  EXPECT_EQ(follow->target, sign->transform()) << "no tutorial, no waiting";
+}
+
+// A level gate's show that starts while the next task waits for its delay (the lock that ended
+// a step also raised the level): the task is shown once the camera is back on the keeper.
+TEST_F(TutorialTest, TheNextTaskWaitsForAShowAlreadyUnderWay) {
+  BuildTutorial(5);
+  Transform* keeper = follow->defaultTarget;
+  GameObject* sign = Named("Level_Sign");
+  Static_Events::Locked.Unlocked(Named("Locked_Quarry"));
+  ASSERT_EQ(GameData::Get_Tutorial(), 6);
+  Seconds(0.5f);
+  follow->SetTarget(sign->transform(), 1.0f);  // the level-up's show, between the tasks
+  EXPECT_EQ(follow->target, sign->transform()) << "no task is shown: the show may play";
+  Seconds(2);
+  EXPECT_EQ(DialogueScale(), 0.0f) << "the task waits for the show";
+  EXPECT_TRUE(tutorial->TempStop);
+  follow->SetDefaultTarget();  // the gate's return
+  Seconds(0.3f);
+  EXPECT_EQ(tutorial->_Text->text, "Step 6");
+  EXPECT_EQ(follow->target, keeper);
+  Seconds(0.6f);
+  EXPECT_NEAR(DialogueScale(), 1.0f, 1e-3f);
+}
+
+// "Fell one more tree": any tree does, so the step points at the one standing nearest the keeper
+// (it pointed across the field while a tree stood next to the keeper), its marker over that one.
+TEST_F(TutorialTest, AStepAnyOfWhoseObjectsWillDoPointsAtTheNearest) {
+  GameObject *near = nullptr, *felled = nullptr;
+  beforeStart = [&] {
+    Tutorial_Data& d = tutorial->Targets[1];
+    d.Target->transform()->SetPosition(Vec3(30, 0, 30));
+    felled = Named("Tree_3");
+    felled->transform()->SetPosition(Vec3(1, 0, 1));
+    felled->SetActive(false);
+    near = Named("Tree_9");
+    near->transform()->SetPosition(Vec3(4, 0, -2));
+    d.Alternatives = {Named("Tree_5"), felled, near};
+    d.Alternatives[0]->transform()->SetPosition(Vec3(-20, 0, 8));
+  };
+  BuildTutorial(0);
+  GameObject* keeper = Named("Keeper_Body");
+  keeper->transform()->SetPosition(Vec3(2, 0, 0));
+  tutorial->_Player = keeper->AddComponent<Character_Communicator>();
+  Static_Events::Tutorial.Complete(Named("Tree_1"));
+  Seconds(1.1f);
+  ASSERT_EQ(tutorial->_Text->text, "Step 1");
+  EXPECT_EQ(tutorial->GuideTarget(), near) << "the nearest tree still standing";
+  EXPECT_EQ(tutorial->Targets[1].Arrow->transform()->position(), Vec3(4, 0, -2));
 }

@@ -11,6 +11,7 @@ WK_REGISTER(CameraFollow, Timer_Update) {
   t.Field("smoothTime", &CameraFollow::smoothTime).Min(0);
   t.Field("offset", &CameraFollow::offset);
   t.Field("maxLag", &CameraFollow::maxLag).Min(0);
+  t.Field("heldShowTime", &CameraFollow::heldShowTime).Min(0);
 }
 
 void CameraFollow::LateUpdate() {
@@ -33,6 +34,17 @@ void CameraFollow::OnDisable() {
 }
 
 void CameraFollow::SetTarget(Transform* newTarget, float m_smoothTime) {
+  if (holdShows_ && newTarget != defaultTarget) {
+    if (!waitingShow_) {  // the first show waiting is the one played
+      waitingShow_ = newTarget;
+      waitingSmoothTime_ = m_smoothTime;
+    }
+    return;
+  }
+  Follow(newTarget, m_smoothTime);
+}
+
+void CameraFollow::Follow(Transform* newTarget, float m_smoothTime) {
   Tween::PauseById(kSmoothTweenId);
   target = newTarget;
   caughtUp_ = false;
@@ -41,15 +53,26 @@ void CameraFollow::SetTarget(Transform* newTarget, float m_smoothTime) {
 }
 
 void CameraFollow::SetTargetAndReturnToDefault(Transform* newTarget, float m_smoothTime) {
-  SetTarget(newTarget, m_smoothTime);
+  Follow(newTarget, m_smoothTime);
   SetTimer(1.5f);
+}
+
+float CameraFollow::HoldShows(bool hold) {
+  holdShows_ = hold;
+  if (hold || !waitingShow_) return 0;
+  Transform* show = waitingShow_;
+  waitingShow_ = nullptr;
+  Follow(show, waitingSmoothTime_);
+  SetTimer(heldShowTime);
+  return heldShowTime;
 }
 
 void CameraFollow::SetDefaultTarget() {
   target = defaultTarget;
   caughtUp_ = false;
   Tween::PauseById(kSmoothTweenId);
-  Tween::To(this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
+  Tween::To(
+      this, [this] { return smoothTime; }, [this](float v) { smoothTime = v; }, 0.01f, 1.0f)
       .SetEase(Ease::InOutQuad)
       .SetId(kSmoothTweenId);
 }

@@ -20,6 +20,7 @@
 #include "GamePlay/Locked/Cage_Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Data_Info_Panel.h"
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
+#include "GamePlay/Locked/Price_Tag_Clearance.h"
 #include "GameSetting_ScriptableObject.h"
 #include "Sound/Sounds_Data_ScriptableObject.h"
 #include "Static_Events.h"
@@ -97,6 +98,12 @@ void Locked_Handler::Start() {
       _UIPanelsList.push_back(panel);
     }
     if (_UnlockObject) _UnlockObject->SetActive(false);
+    // The tags float where the keeper stands to pay: they rise out of its way.
+    if (_PositionParent && !_UIPanelsList.empty()) {
+      auto* clearance = _PositionParent->GetComponent<Price_Tag_Clearance>();
+      if (!clearance) clearance = _PositionParent->AddComponent<Price_Tag_Clearance>();
+      clearance->_Lock = this;
+    }
   } else {
     Purchased = false;
     UnlockEnvironment(false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class Animal_Data_ScriptableObject;
 class Environment_Cash_Counter;
 class GameObject;
 class Integer_ScriptableObject;
@@ -33,7 +34,15 @@ struct Tutorial_Data {
   // Tasks shown before the step's own (Target, Arrow, Message); while one is not done the
   // step's events do not complete the step.
   std::vector<Tutorial_Stage> Stages;
-  // Stand-ins for Target when it is gone as the step shows (the tree to fell was felled
-  // already): the first one still there takes its place, and the step's marker moves over it.
+  // Other objects whose event does the step's task as well as Target's (any tree felled): the
+  // one standing nearest the keeper when the step shows is pointed at, Target among them, and
+  // the step's marker moves over it; a gone Target (felled already) is stood in for.
   std::vector<GameObject*> Alternatives;
+  // A step about catching this kind of animal: its event counts only while the keeper carries
+  // one (netting a deer does not catch a rabbit), and it is done at once when reached, or
+  // resumed, with one carried.
+  Animal_Data_ScriptableObject* UntilCarrying = nullptr;
+  // A step that needs one of these carried (handing it over): while the keeper carries none,
+  // the tutorial is back at the step before, which gets one.
+  Animal_Data_ScriptableObject* WhileCarrying = nullptr;
 };

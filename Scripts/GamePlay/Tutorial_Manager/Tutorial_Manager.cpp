@@ -45,6 +45,8 @@ WK_REGISTER(Tutorial_Data, void) {
   t.Field("CameraTarget", &Tutorial_Data::CameraTarget);
   t.Field("Stages", &Tutorial_Data::Stages);
   t.Field("Alternatives", &Tutorial_Data::Alternatives);
+  t.Field("UntilCarrying", &Tutorial_Data::UntilCarrying);
+  t.Field("WhileCarrying", &Tutorial_Data::WhileCarrying);
 }
 
 WK_REGISTER(Tutorial_Manager, Timer_Update) {
@@ -73,6 +75,7 @@ constexpr int kLastSpawnStep = 3;  // the animal marker is wanted up to this sav
 constexpr int kSpawnStopStep = 4;  // completing this step ends the animal marker's watch
 constexpr float kDialogueGrowTime = 0.5f;
 constexpr float kStepCameraSmoothTime = 0.25f;
+constexpr float kCameraWaitTime = 0.25f;  // how often a waiting task looks whether the camera is back
 const Vec3 kAnimalArrowPosition(0, 3.65f, 0.11f);
 const Vec3 kAnimalArrowRotation(90, 0, 0);
 
@@ -100,16 +103,26 @@ void Tutorial_Manager::OnEnable() {
     _Enabled = false;
     return;
   }
+  SettleCarried();
+  if (max()) {
+    _Enabled = false;
+    return;
+  }
   _Enabled = true;
   Static_Events::Locked.Unlocked.Add(this, &Tutorial_Manager::UnLocked);
   Static_Events::Tutorial.Complete.Add(this, &Tutorial_Manager::UnLocked);
   Static_Events::Tutorial.GetMax.Add(this, &Tutorial_Manager::max);
   Static_Events::Currency.Cash.CashUpdated.Add(this, &Tutorial_Manager::CashUpdated);
+  Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate.Add(
+      this, &Tutorial_Manager::AnimalsHandedOver);
   _HandlersAdded = true;
-  if (CurrentStep() <= kLastSpawnStep && !IggnoreEventOfSpawn) {
-    Static_Events::Tutorial.AnimalSpawn.Add(this, &Tutorial_Manager::AnimalSpawn);
-    _SpawnHandlerAdded = true;
-  }
+  if (CurrentStep() <= kLastSpawnStep) AddSpawnHandler();
+}
+
+void Tutorial_Manager::AddSpawnHandler() {
+  if (_SpawnHandlerAdded || IggnoreEventOfSpawn) return;
+  Static_Events::Tutorial.AnimalSpawn.Add(this, &Tutorial_Manager::AnimalSpawn);
+  _SpawnHandlerAdded = true;
 }
 
 void Tutorial_Manager::OnDisable() {
@@ -125,6 +138,8 @@ void Tutorial_Manager::RemoveHandlers() {
     Static_Events::Tutorial.Complete.Remove(this, &Tutorial_Manager::UnLocked);
     Static_Events::Tutorial.GetMax.Remove(this, &Tutorial_Manager::max);
     Static_Events::Currency.Cash.CashUpdated.Remove(this, &Tutorial_Manager::CashUpdated);
+    Static_Events::Game_Play_Events.GamePlay_UI.Animal_Counter.CaptureUpdate.Remove(
+        this, &Tutorial_Manager::AnimalsHandedOver);
     _HandlersAdded = false;
   }
   if (_SpawnHandlerAdded) {
@@ -165,6 +180,12 @@ void Tutorial_Manager::Start() {
   UpdateUI();
   Static_Events::Analytics.TutorialStart(T);
   _CameraFollow = Static_Events::Camera_Events.Get_CameraFollow();
+  HoldShows();
+}
+
+void Tutorial_Manager::HoldShows() {
+  // The player is asked to walk somewhere: the camera stays on the keeper until the task is done.
+  if (_CameraFollow) _CameraFollow->HoldShows(true);
 }
 
 void Tutorial_Manager::UpdateUI() {
@@ -221,10 +242,28 @@ GameObject* Tutorial_Manager::TaskTarget() const {
   if (CurrentStep() >= static_cast<int>(Targets.size())) return nullptr;
   if (const Tutorial_Stage* stage = CurrentStage()) return stage->Target;
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
-  if (step.Target && !step.Target->activeInHierarchy())
+  const bool targetThere = step.Target && step.Target->activeInHierarchy();
+  const Transform* keeper = _Player ? _Player->transform() : nullptr;
+  if (!keeper) {
+    if (targetThere) return step.Target;
     for (GameObject* alt : step.Alternatives)
       if (alt && alt->activeInHierarchy()) return alt;
-  return step.Target;
+    return step.Target;
+  }
+  // Any of them does the task: point at the one standing nearest the keeper (the tree next to
+  // it, not one across the field).
+  auto away = [keeper](const GameObject* o) {
+    const Vec3 d = o->transform()->position() - keeper->position();
+    return d.x * d.x + d.z * d.z;
+  };
+  GameObject* best = targetThere ? step.Target : nullptr;
+  float bestAway = best ? away(best) : 0;
+  for (GameObject* alt : step.Alternatives)
+    if (alt && alt->activeInHierarchy() && (!best || away(alt) < bestAway)) {
+      best = alt;
+      bestAway = away(alt);
+    }
+  return best ? best : step.Target;
 }
 
 void Tutorial_Manager::RefreshStage() {
@@ -276,6 +315,13 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
     return;
   }
   if (AvoidWrongMove(obj)) return;
+  // Any animal picked up reports the catch; the step asks for one kind.
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  if (step.UntilCarrying && !Carries(step.UntilCarrying)) return;
+  CompleteStep();
+}
+
+void Tutorial_Manager::CompleteStep() {
   const int a = CurrentStep();
   SetActiveIfAny(Targets[static_cast<size_t>(a)].ObjsToHide, false);
   HideMarkers();  // the task is done: its marker goes at once
@@ -302,13 +348,16 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
     Tween::Pause(_Dialogue->transform());
     _Dialogue->transform()->SetLocalScale(Vec3(0));
   }
+  // The task is done: a show of something opened meanwhile plays now, and the next task waits
+  // until the camera is back on the keeper.
+  const float show = _CameraFollow ? _CameraFollow->HoldShows(false) : 0.0f;
   if (max()) {
     _Enabled = false;
     TempStop = false;
   } else {
     const Tutorial_Data& next = Targets[static_cast<size_t>(CurrentStep())];
     _Stage = FirstOpenStage(next);
-    SetTimer(next.Delay);
+    SetTimer(std::max(next.Delay, show));
     SetActiveIfAny(next.ObjsToHide, false);
     Static_Events::Analytics.TutorialStart(CurrentStep());
   }
@@ -317,6 +366,13 @@ void Tutorial_Manager::UnLocked(GameObject* obj) {
 }
 
 void Tutorial_Manager::Timer_Complete() {
+  // A show of something opened took the camera meanwhile: the task is shown once the keeper is
+  // back in view, not over the show.
+  if (!max() && _CameraFollow && _CameraFollow->target &&
+      _CameraFollow->target != _CameraFollow->defaultTarget) {
+    SetTimer(kCameraWaitTime);
+    return;
+  }
   TempStop = false;
   if (max()) return;
   const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
@@ -326,6 +382,61 @@ void Tutorial_Manager::Timer_Complete() {
   SetActiveIfAny(step.ObjsToShow, true);
   if (_CameraFollow && step.PlayCameraAnimation && step.CameraTarget)
     _CameraFollow->SetTargetAndReturnToDefault(step.CameraTarget->transform(), kStepCameraSmoothTime);
+  HoldShows();
+  // The animal was caught before its step came up (or its report fell in the delay).
+  if (step.UntilCarrying && Carries(step.UntilCarrying)) CompleteStep();
+}
+
+void Tutorial_Manager::Update() {
+  Timer_Update::Update();
+  if (!_CheckCarried) return;
+  _CheckCarried = false;
+  if ((!_Enabled && !TempStop) || max()) return;
+  const Tutorial_Data& step = Targets[static_cast<size_t>(CurrentStep())];
+  if (step.WhileCarrying && CurrentStep() > 0 && !Carries(step.WhileCarrying)) BackForCarried();
+}
+
+void Tutorial_Manager::AnimalsHandedOver(int, Animal_Data_ScriptableObject*) {
+  // The cage reports its hand-over to the tutorial right after the count goes down: look once
+  // that report had its turn, so the step it completes is not taken back first.
+  _CheckCarried = true;
+}
+
+bool Tutorial_Manager::Carries(const Animal_Data_ScriptableObject* animal) {
+  return animal && GameData::Get_Animal(animal->Id) > 0;
+}
+
+void Tutorial_Manager::SettleCarried() {
+  // Authored steps could send each other back and forth: a bounded number of moves.
+  for (size_t guard = 0; guard <= Targets.size() && !max(); ++guard) {
+    const int a = CurrentStep();
+    const Tutorial_Data& step = Targets[static_cast<size_t>(a)];
+    if (step.WhileCarrying && a > 0 && !Carries(step.WhileCarrying)) {
+      GameData::Set_Tutorial(a - 1);
+    } else if (step.UntilCarrying && a <= kLastAdvancingStep && Carries(step.UntilCarrying)) {
+      // The catch was made and the game ended before its report: the step is done.
+      Static_Events::Analytics.TutorialComplete(a);
+      SettingsStore::Batch batch(SettingsStore::Current());
+      GameData::Set_Tutorial(a + 1);
+      GameData::Set_Progression(a + 1);
+    } else {
+      break;
+    }
+  }
+}
+
+void Tutorial_Manager::BackForCarried() {
+  const int back = CurrentStep() - 1;
+  GameData::Set_Tutorial(back);
+  StopTimer();
+  TempStop = false;
+  HideMarkers();
+  if (back <= kLastSpawnStep) AddSpawnHandler();
+  _Stage = FirstOpenStage(Targets[static_cast<size_t>(back)]);
+  SetGuideTarget(TaskTarget());
+  UpdateUI();
+  HoldShows();
+  Static_Events::Analytics.TutorialStart(back);
 }
 
 void Tutorial_Manager::AnimalSpawn(GameObject* animal) {

@@ -25,6 +25,9 @@ class Tutorial_Manager : public Timer_Update {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  // Counts down the delay; after animals were handed over, checks that a step that needs one
+  // carried still has it.
+  void Update() override;
   // The delay before the current step's display is over.
   void Timer_Complete() override;
 
@@ -42,6 +45,8 @@ class Tutorial_Manager : public Timer_Update {
   bool AvoidWrongMove(GameObject* obj);
   // The cash balance changed: a task waiting for the counter's cash to be collected may be done.
   void CashUpdated(double balance);
+  // Animals were handed over: the keeper may no longer carry what the current step needs.
+  void AnimalsHandedOver(int count, Animal_Data_ScriptableObject* animal);
 
   Character_Communicator* _Player = nullptr;
   std::vector<Tutorial_Data> Targets;
@@ -84,6 +89,17 @@ class Tutorial_Manager : public Timer_Update {
   void RemoveHandlers();
   void HideMarkers();
   void RefreshStage();
+  // Does what step a's completion does and moves on to the next step (shown after its delay).
+  void CompleteStep();
+  // Moves the saved step to what the keeper's carried animals call for, without showing
+  // anything: on past a catching step whose animal is carried, back from a step that needs one
+  // that is not.
+  void SettleCarried();
+  // The current step needs a carried animal that is gone: back to the step before, shown now.
+  void BackForCarried();
+  void AddSpawnHandler();
+  void HoldShows();
+  static bool Carries(const Animal_Data_ScriptableObject* animal);
   static bool StageDone(const Tutorial_Stage& stage);
   // The index of the first task of `step` that is not done (its stage count: the step's own).
   static int FirstOpenStage(const Tutorial_Data& step);
@@ -93,4 +109,5 @@ class Tutorial_Manager : public Timer_Update {
   // What this component put on the hub, so that it takes off exactly that.
   bool _HandlersAdded = false;
   bool _SpawnHandlerAdded = false;
+  bool _CheckCarried = false;  // animals were handed over since the last frame
 };

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/World.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Mesh.h"
@@ -27,6 +30,10 @@ WK_REGISTER(Tutorial_Marker_Pointer, Component) {
   t.Field("_KeeperHeight", &Tutorial_Marker_Pointer::_KeeperHeight).Min(0);
   t.Field("_KeeperRadius", &Tutorial_Marker_Pointer::_KeeperRadius).Min(0);
   t.Field("_Keeper", &Tutorial_Marker_Pointer::_Keeper);
+  t.Field("_ArrivedRadius", &Tutorial_Marker_Pointer::_ArrivedRadius).Min(0);
+  t.Field("_KeeperReach", &Tutorial_Marker_Pointer::_KeeperReach).Min(0);
+  t.Field("_LiftMargin", &Tutorial_Marker_Pointer::_LiftMargin).Min(0);
+  t.Field("_LiftSpeed", &Tutorial_Marker_Pointer::_LiftSpeed).Min(0);
 }
 
 namespace {
@@ -50,10 +57,19 @@ void Tutorial_Marker_Pointer::Start() {
 
 void Tutorial_Marker_Pointer::Show(GameObject* marker, GameObject* target) {
   if (_Marker != marker) SetMarkerVisible(true);  // give the old marker its renderers back
+  if (_Marker != marker || _Target != target) _Lift = 0;
   _Marker = marker;
   _Target = target;
   _Renderers.clear();
   if (_Marker) _Marker->GetComponentsInChildren<MeshRenderer>(_Renderers, true);
+  _Zones.clear();
+  if (_Target) {
+    std::vector<Collider*> colliders;
+    _Target->GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders)
+      if (c->isTrigger && (dynamic_cast<SphereCollider*>(c) || dynamic_cast<BoxCollider*>(c)))
+        _Zones.push_back(c);
+  }
   _MarkerVisible = false;
   SetMarkerVisible(true);
   MeasureMarker();
@@ -108,6 +124,48 @@ bool Tutorial_Marker_Pointer::ScreenBox(const Vec3& base, float bottom, float to
   return true;
 }
 
+bool Tutorial_Marker_Pointer::KeeperArrived(const Vec3& spot) const {
+  if (!_Keeper) return false;
+  const Vec3 k = _Keeper->position();
+  // The object's own zones (a tree's harvest ring, the counter's service area, a lock's pad)
+  // say where the keeper does the task; without any, a plain radius round the spot.
+  if (!_Zones.empty()) {
+    for (const Collider* z : _Zones) {
+      if (!z->enabled() || !z->gameObject()->activeInHierarchy()) continue;
+      const Transform* t = z->transform();
+      const Vec3 local = t->InverseTransformPoint(k) - z->center;
+      if (const auto* sphere = dynamic_cast<const SphereCollider*>(z)) {
+        const Vec3 scale = t->lossyScale();
+        const float r = sphere->radius * std::max({scale.x, scale.y, scale.z});
+        const Vec3 d = t->TransformPoint(z->center) - k;
+        if (d.x * d.x + d.z * d.z <= (r + _KeeperReach) * (r + _KeeperReach)) return true;
+      } else if (const auto* box = dynamic_cast<const BoxCollider*>(z)) {
+        const Vec3 scale = glm::max(t->lossyScale(), Vec3(1e-4f));
+        const Vec3 half = box->size * 0.5f + Vec3(_KeeperReach) / scale;
+        if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) return true;
+      }
+    }
+    return false;
+  }
+  const float dx = k.x - spot.x, dz = k.z - spot.z;
+  return dx * dx + dz * dz <= _ArrivedRadius * _ArrivedRadius;
+}
+
+void Tutorial_Marker_Pointer::UpdateLift(const Vec3& spot) {
+  // A keeper on its way, just past the spot, would be drawn under the marker: the marker rises
+  // until it clears the keeper's head on screen. A keeper at the spot has no need of it.
+  float wanted = 0;
+  Rect rest, keeper;
+  if (_Keeper && !KeeperArrived(spot) && ScreenBox(spot, _Bottom, _Top, _MarkerRadius, &rest) &&
+      ScreenBox(_Keeper->position(), 0, _KeeperHeight, _KeeperRadius, &keeper) && Overlaps(rest, keeper)) {
+    const float perMetre =
+        _Camera->WorldToScreenPoint(spot + Vec3(0, 1, 0)).y - _Camera->WorldToScreenPoint(spot).y;
+    if (perMetre > 0) wanted = (keeper.y + keeper.height - rest.y) / perMetre + _LiftMargin;
+  }
+  const float step = _LiftSpeed * Time::deltaTime();
+  _Lift = std::clamp(wanted, _Lift - step, _Lift + step);
+}
+
 void Tutorial_Marker_Pointer::LateUpdate() {
   if (!_Marker || !_Marker->activeInHierarchy() || !_Camera) {
     SetEdgeArrow(false);
@@ -119,7 +177,8 @@ void Tutorial_Marker_Pointer::LateUpdate() {
       SetEdgeArrow(false);
       return;
     }
-    const Vec3 at = _Target->transform()->position();
+    UpdateLift(_Target->transform()->position());
+    const Vec3 at = _Target->transform()->position() + Vec3(0, _Lift, 0);
     if (_Marker->transform()->position() != at) _Marker->transform()->SetPosition(at);
   }
   const Vec3 base = _Marker->transform()->position();
@@ -159,10 +218,17 @@ void Tutorial_Marker_Pointer::LateUpdate() {
   Vec2 dir, at;
   if (foot.z > 0 && Inside(Rect(foot.x, foot.y, 0, 0), safe)) {
     // The object itself is in the play area and only the marker above it would sit under a
-    // panel: the arrow stands over the object pointing down at it, as the marker would. An
-    // arrow on the area's edge pointing on up past the object would send the player away.
-    dir = Vec2(0, -1);
-    at = Vec2(std::clamp(foot.x, centre.x - hx, centre.x + hx), std::min(foot.y + half.y, centre.y + hy));
+    // panel: the arrow points at the object from just below it, so that what stands over it
+    // (a lock's price tags) stays readable; with no room below, from above. An arrow on the
+    // area's edge pointing on up past the object would send the player away.
+    const float x = std::clamp(foot.x, centre.x - hx, centre.x + hx);
+    if (foot.y - half.y >= centre.y - hy) {
+      dir = Vec2(0, 1);
+      at = Vec2(x, foot.y - half.y);
+    } else {
+      dir = Vec2(0, -1);
+      at = Vec2(x, std::min(foot.y + half.y, centre.y + hy));
+    }
   } else {
     // From the middle of the play area towards the marker's foot; a spot behind the camera
     // shows mirrored, which is the way to turn.
