@@ -74,7 +74,7 @@ constexpr float kPileNearby = 20.0f;
 // A cage delivery that did not take is tried again after this many seconds.
 constexpr double kStallRetry = 45;
 // Seconds after the last opening from which the cash is saved for the next lock.
-constexpr double kSaveForLockAfter = 240;
+constexpr double kSaveForLockAfter = 210;
 // How near a cage the keeper passes for an empty cage to get what is carried for it.
 constexpr float kCageNearby = 30.0f;
 
@@ -327,8 +327,14 @@ bool Autoplay::Choose() {
   // With the cash for the lock worked towards already in hand, only gathering brings it nearer.
   const bool cashInHand =
       focus && focus->_LockedData && OwedCash(focus->_LockedData) <= GameData::Get_Currency();
+  // With every open cage empty the park earns nothing and shows nothing: the hunt comes first.
+  bool parkEmpty = tutorialDone;
+  for (const Animal_Capture_Place_Handler* cage : cages_)
+    if (cage->_Trigger_Enter && cage->_Trigger_Enter->gameObject()->activeInHierarchy())
+      parkEmpty &= cage->IsEmpty();
   const bool gatherTurn =
-      prop && (!tutorialDone || cashInHand || gatherTime_ <= kGatherShare * (gatherTime_ + huntTime_));
+      prop && !parkEmpty &&
+      (!tutorialDone || cashInHand || gatherTime_ <= kGatherShare * (gatherTime_ + huntTime_));
   // On gathering's turn a handful of cash waits in the wallet rather than take the keeper on
   // a walk to a far lock; what was gathered is paid in as always.
   if (ChooseLock(false, !tutorialDone || !gatherTurn || cashInHand)) return true;
