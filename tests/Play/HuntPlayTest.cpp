@@ -28,6 +28,7 @@
 #include "GamePlay/Character/Character_HealthInfo.h"
 #include "GamePlay/Character/Character_Movement.h"
 #include "GamePlay/Character/Player/Player_Gun_Shoot_Button.h"
+#include "GamePlay/Character/Player/Player_Gun_Weapon_Handler.h"
 #include "GamePlay/UI/Animal_Counter_UI_Panel_Info.h"
 #include "GamePlay/UI/Upgrade/UpgradePanelScriptableObject.h"
 #include "GameSetting_ScriptableObject.h"
@@ -182,6 +183,24 @@ TEST_F(HuntPlay, BotCatchesARabbitTheHudCountsItAndTheSpawnerReplacesIt) {
   EXPECT_GE(GameData::Get_Animal(kRabbit), 1);
   EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
   Shot("hud_counter");
+}
+
+// An animal netted in the dart gun's reach leaves its aim: back in the park, far from every wild
+// animal, the gun has nothing to aim at and the SHOOT button is gone (a netted rabbit stayed a
+// target for good, and SHOOT turned the keeper to fire across the map at it).
+TEST_F(HuntPlay, ACaughtAnimalLeavesTheGunsAimAndShootIsGoneInThePark) {
+  const std::string save = ScratchPath("hunt_aim.db");
+  Preset(save, {{kDeer, 3}, {kElephant, 1}, {kTiger, 1}});
+  Open(save, true);
+  auto* gun = First<Player_Gun_Weapon_Handler>(session->world());
+  auto* shoot = First<Player_Gun_Shoot_Button>(session->world());
+  ASSERT_TRUE(gun && shoot && shoot->_Button);
+  for (int f = 0; f < 60 * 120 && GameData::Get_Animal(kRabbit) < 1; ++f) Frame();
+  ASSERT_GE(GameData::Get_Animal(kRabbit), 1) << "the bot caught no rabbit in two minutes";
+  PlaceKeeper(Vec3(0, 0, -30));
+  for (int f = 0; f < 30; ++f) Frame();
+  EXPECT_FALSE(gun->HasTargets()) << gun->_TargetList.size() << " targets left in the park";
+  EXPECT_FALSE(shoot->_Button->activeSelf());
 }
 
 TEST_F(HuntPlay, AtTheCarryingLimitTheBadgeShowsAndNoHitLands) {

@@ -100,7 +100,8 @@ TEST(PriceTagPlayTest, ALocksTagsNeverCoverTheKeeperAtItsPadOrGap) {
     for (float along : {0.0f, 1.0f, 2.0f, 3.0f}) {
       keeper->SetPosition(Vec3(pad.x, 0.05f, pad.z + along));
       frames(60);
-      EXPECT_EQ(deepest(lock), 0.0f) << "the tags cover the keeper " << along << " m past the pad's middle by " << deepest(lock);
+      EXPECT_EQ(deepest(lock), 0.0f) << "the tags cover the keeper " << along
+                                     << " m past the pad's middle by " << deepest(lock);
       if (along == 1.0f)
         ShotAtPhoneSizes(session.world(), "WK_TAG_SHOTS", "tags_" + lock->gameObject()->name());
     }

@@ -180,15 +180,15 @@ TEST(SolidWorldPlayTest, ParkHedgeAndCounterStopTheKeeperTheGateLetsItOut) {
 TEST(SolidWorldPlayTest, LockPaysWhereItsPadIsDrawn) {
   // The pad of Lock_Zone is 2.8 m across its border: 1.4 m from the centre along an axis. The
   // camera looks along +z from above, so on its side (-z) the keeper's body is drawn over the pad
-  // while its feet are up to about a metre short of it.
+  // while its feet are up to about a metre and a quarter short of it.
   struct Spot {
     Vec2 offset;
     bool pays;
   };
   const Spot spots[] = {
-      {{0, 0}, true},      {{1.3f, 0}, true},       {{0, 1.3f}, true},       {{-1.05f, 1.05f}, true},
-      {{0, -1.3f}, true},  {{0, -1.9f}, true},      {{-1.05f, -2.1f}, true}, {{1.65f, 0}, false},
-      {{0, 1.65f}, false}, {{-1.6f, -1.6f}, false}, {{0, -2.6f}, false},
+      {{0, 0}, true},      {{1.3f, 0}, true},       {{0, 1.3f}, true},        {{-1.05f, 1.05f}, true},
+      {{0, -1.3f}, true},  {{0, -1.9f}, true},      {{-1.05f, -2.55f}, true}, {{1.65f, 0}, false},
+      {{0, 1.65f}, false}, {{-1.6f, -1.6f}, false}, {{0, -3.1f}, false},
   };
   SolidScene scene;
   ASSERT_TRUE(scene.started);

@@ -218,6 +218,35 @@ TEST_F(ProgressTest, LevelGateOpensWithItsSequenceOnTheLevelUpThatReachesIt) {
   EXPECT_FALSE(dialogue->_Dialogue->activeSelf()) << "a later level does not replay the opening";
 }
 
+// A level-up while the tutorial keeps the camera on the keeper (it asks the player to walk): the
+// visit waits, and so does the dialogue that ends it; both come once the task is done, in order.
+TEST_F(ProgressTest, ALevelGatesDialogueWaitsWithItsVisitWhileTheTutorialHoldsTheCamera) {
+  Build(kLevelScene);
+  Frames(1);
+  auto* gate = First<Level_Locked_Handler>();
+  auto* follow = First<CameraFollow>();
+  auto* dialogue = First<Level_XP_UI_Manager>();
+  ASSERT_TRUE(gate && follow && dialogue);
+  Transform* keeper = follow->defaultTarget;
+  Transform* sign = gate->_LevelLockUI_List.at(0)->transform();
+  follow->HoldShows(true);
+  GameData::Set_Level(2);
+  Static_Events::Level.Level_Xp.Update();
+  Seconds(10);
+  EXPECT_EQ(follow->target, keeper);
+  EXPECT_FALSE(dialogue->_Dialogue->activeSelf()) << "the dialogue came over the task, before its visit";
+
+  const float visit = follow->HoldShows(false);  // the task is done
+  ASSERT_GT(visit, 0.5f);
+  EXPECT_EQ(follow->target, sign);
+  Seconds(visit - 0.4f);
+  EXPECT_FALSE(dialogue->_Dialogue->activeSelf()) << "the dialogue cut the visit short";
+  Seconds(0.8f);
+  EXPECT_EQ(follow->target, keeper);
+  ASSERT_TRUE(dialogue->_Dialogue->activeSelf()) << "the dialogue never came after the held visit";
+  EXPECT_EQ(dialogue->_Text->text, gate->_Name);
+}
+
 TEST_F(ProgressTest, LevelGateStateAtTheStartOfARun) {
   const struct {
     int savedLevel;

@@ -2,6 +2,8 @@
 // rabbit, the kind of animal the step's message asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "App/Session.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -94,4 +96,58 @@ TEST(TutorialHuntMarkerTest, ADeerCaughtFirstLeavesTheCatchStepARabbitEndsIt) {
   keeper->Pub_Character_Animal_Collection_Handler->CollectAnimal(rabbit->Pub_AnimalHealthInfo);
   step(2);
   EXPECT_EQ(GameData::Get_Tutorial(), 4);
+}
+
+// Rabbits straight ahead of the keeper while the marker, and so the edge arrow, led off to the
+// one rabbit it was put on first: the marker moves to a rabbit clearly nearer the keeper.
+TEST(TutorialHuntMarkerTest, TheMarkerGoesToARabbitNearTheKeeper) {
+  const std::string save = ScratchPath("tutorial_near_rabbit.db");
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    GameData::Set_Tutorial(3);
+    GameData::Set_Progression(3);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(HeadlessGamePlay(save, false, 7));
+  ASSERT_EQ(session.Start(), 0);
+  auto step = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Input::BeginFrame();
+      ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
+    }
+  };
+  step(30);  // the rabbits are spread over their ground
+  Tutorial_Manager* tutorial = nullptr;
+  for (GameObject* o : session.world().objects())
+    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  ASSERT_TRUE(tutorial && tutorial->AnimalArrow);
+  auto rider = [&] { return tutorial->AnimalArrow->transform()->parent()->gameObject(); };
+  std::vector<GameObject*> rabbits;
+  for (GameObject* o : session.world().objects())
+    if (const auto* a = o->GetComponent<Animal_Communicator>();
+        a && a->Pub_AnimalData == tutorial->_MarkedAnimal && o->activeInHierarchy())
+      rabbits.push_back(o);
+  ASSERT_GE(rabbits.size(), 2u);
+  // The rabbit furthest from the one marked: the keeper walks up to it.
+  GameObject* first = rider();
+  GameObject* other = nullptr;
+  float far = 0;
+  for (GameObject* r : rabbits) {
+    const float d = glm::length(r->transform()->position() - first->transform()->position());
+    if (d > far) far = d, other = r;
+  }
+  ASSERT_GT(far, 6.0f) << "the rabbits stand too close together to tell";
+  Transform* keeper = Static_Events::Player.Get_Player()->transform();
+  keeper->SetPosition(other->transform()->position() + Vec3(2, 0.05f, -2));
+  step(1.2f);
+  const auto away = [&](GameObject* r) {
+    return glm::length(r->transform()->position() - keeper->position());
+  };
+  float nearest = 1e9f;
+  for (GameObject* r : rabbits)
+    if (r->activeInHierarchy()) nearest = std::min(nearest, away(r));
+  EXPECT_NE(rider(), first) << "the marker stayed on the rabbit far away";
+  EXPECT_LE(away(rider()), nearest * 1.5f) << "the marked rabbit is not one near the keeper";
+  EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
 }

@@ -550,6 +550,7 @@ TEST_F(TutorialTest, TheNextTaskWaitsForAShowAlreadyUnderWay) {
   BuildTutorial(5);
   Transform* keeper = follow->defaultTarget;
   GameObject* sign = Named("Level_Sign");
+  sign->transform()->SetPosition(Vec3(40, 0, 25));
   Static_Events::Locked.Unlocked(Named("Locked_Quarry"));
   ASSERT_EQ(GameData::Get_Tutorial(), 6);
   Seconds(0.5f);
@@ -558,11 +559,13 @@ TEST_F(TutorialTest, TheNextTaskWaitsForAShowAlreadyUnderWay) {
   Seconds(2);
   EXPECT_EQ(DialogueScale(), 0.0f) << "the task waits for the show";
   EXPECT_TRUE(tutorial->TempStop);
-  follow->SetDefaultTarget();  // the gate's return
+  follow->SetDefaultTarget();  // the gate's return: the camera glides back over a second
   Seconds(0.3f);
-  EXPECT_EQ(tutorial->_Text->text, "Step 6");
   EXPECT_EQ(follow->target, keeper);
-  Seconds(0.6f);
+  EXPECT_EQ(DialogueScale(), 0.0f) << "not while the camera is still on its way back";
+  Seconds(2);
+  EXPECT_EQ(tutorial->_Text->text, "Step 6");
+  EXPECT_TRUE(follow->OnKeeper());
   EXPECT_NEAR(DialogueScale(), 1.0f, 1e-3f);
 }
 

@@ -5,6 +5,10 @@
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Tween/Tween.h"
 
+namespace {
+constexpr float kBackOnKeeper = 2.0f;  // metres from the follow spot that count as back
+}  // namespace
+
 WK_REGISTER(CameraFollow, Timer_Update) {
   t.Field("target", &CameraFollow::target);
   t.Field("defaultTarget", &CameraFollow::defaultTarget);
@@ -55,6 +59,15 @@ void CameraFollow::Follow(Transform* newTarget, float m_smoothTime) {
 void CameraFollow::SetTargetAndReturnToDefault(Transform* newTarget, float m_smoothTime) {
   Follow(newTarget, m_smoothTime);
   SetTimer(1.5f);
+}
+
+bool CameraFollow::OnKeeper() const {
+  if (!target) return true;
+  if (target != defaultTarget) return false;
+  // Within a couple of metres of where following puts it (the lag it keeps at full speed on top).
+  const float near = kBackOnKeeper + maxLag;
+  const Vec3 d = transform()->position() - (target->position() + offset);
+  return glm::dot(d, d) <= near * near;
 }
 
 float CameraFollow::HoldShows(bool hold) {

@@ -30,6 +30,9 @@ class CameraFollow : public Timer_Update {
   // tutorial can wait with its next task until the keeper is back in view.
   float HoldShows(bool hold);
   bool ShowsHeld() const { return holdShows_; }
+  // Following the keeper and back near it (not still gliding back from a show). True with no
+  // target at all: nothing will move the camera.
+  bool OnKeeper() const;
   Transform* WaitingShow() const { return waitingShow_; }
 
   Transform* target = nullptr;

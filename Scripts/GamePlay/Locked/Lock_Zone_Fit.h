@@ -12,5 +12,5 @@ class Lock_Zone_Fit : public Component {
  public:
   void Start() override;
 
-  float nearReach = 0.9f;
+  float nearReach = 1.2f;
 };

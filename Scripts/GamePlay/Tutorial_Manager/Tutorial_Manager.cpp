@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/World.h"
 #include "Engine/Reflect/Content.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -75,7 +76,11 @@ constexpr int kLastSpawnStep = 3;  // the animal marker is wanted up to this sav
 constexpr int kSpawnStopStep = 4;  // completing this step ends the animal marker's watch
 constexpr float kDialogueGrowTime = 0.5f;
 constexpr float kStepCameraSmoothTime = 0.25f;
-constexpr float kCameraWaitTime = 0.25f;  // how often a waiting task looks whether the camera is back
+constexpr float kCameraWaitTime = 0.25f;
+constexpr size_t kMaxQuarry = 64;           // animals of the marked kind kept track of
+constexpr float kQuarryCheckTime = 0.5f;    // how often the marker looks for a nearer animal
+constexpr float kQuarrySwitchShare = 0.5f;  // of the squared distance: about 70% as far  // how often a
+                                            // waiting task looks whether the camera is back
 const Vec3 kAnimalArrowPosition(0, 3.65f, 0.11f);
 const Vec3 kAnimalArrowRotation(90, 0, 0);
 
@@ -117,6 +122,7 @@ void Tutorial_Manager::OnEnable() {
       this, &Tutorial_Manager::AnimalsHandedOver);
   _HandlersAdded = true;
   if (CurrentStep() <= kLastSpawnStep) AddSpawnHandler();
+  _Quarry.reserve(kMaxQuarry);
 }
 
 void Tutorial_Manager::AddSpawnHandler() {
@@ -366,10 +372,9 @@ void Tutorial_Manager::CompleteStep() {
 }
 
 void Tutorial_Manager::Timer_Complete() {
-  // A show of something opened took the camera meanwhile: the task is shown once the keeper is
-  // back in view, not over the show.
-  if (!max() && _CameraFollow && _CameraFollow->target &&
-      _CameraFollow->target != _CameraFollow->defaultTarget) {
+  // A show of something opened took the camera meanwhile: the task is shown once the camera is
+  // back on the keeper, not over the show or while it glides back.
+  if (!max() && _CameraFollow && !_CameraFollow->OnKeeper()) {
     SetTimer(kCameraWaitTime);
     return;
   }
@@ -387,8 +392,34 @@ void Tutorial_Manager::Timer_Complete() {
   if (step.UntilCarrying && Carries(step.UntilCarrying)) CompleteStep();
 }
 
+void Tutorial_Manager::RideNearestQuarry() {
+  if (!AnimalArrow || !AnimalArrow->activeSelf() || !_Player || TempStop) return;
+  const Vec3 keeper = _Player->transform()->position();
+  auto away = [&keeper](const GameObject* o) {
+    const Vec3 d = o->transform()->position() - keeper;
+    return d.x * d.x + d.z * d.z;
+  };
+  const Transform* parent = AnimalArrow->transform()->parent();
+  GameObject* rider = parent ? parent->gameObject() : nullptr;
+  const bool riderThere = rider && rider->activeInHierarchy();
+  GameObject* best = riderThere ? rider : nullptr;
+  // Another animal takes the marker only when it is clearly nearer, so the marker does not
+  // flit between two animals at much the same distance.
+  float bestAway = best ? away(best) * kQuarrySwitchShare : 0;
+  for (GameObject* q : _Quarry)
+    if (q != rider && q->activeInHierarchy() && (!best || away(q) < bestAway)) {
+      best = q;
+      bestAway = away(q);
+    }
+  if (best && best != rider) RideOn(best);
+}
+
 void Tutorial_Manager::Update() {
   Timer_Update::Update();
+  if (AnimalArrow && (_QuarryCheck -= Time::deltaTime()) <= 0) {
+    _QuarryCheck = kQuarryCheckTime;
+    RideNearestQuarry();
+  }
   if (!_CheckCarried) return;
   _CheckCarried = false;
   if ((!_Enabled && !TempStop) || max()) return;
@@ -441,15 +472,22 @@ void Tutorial_Manager::BackForCarried() {
 
 void Tutorial_Manager::AnimalSpawn(GameObject* animal) {
   if ((!_Enabled && !TempStop) || max() || !animal || !_AnimalArrowPrefab) return;
+  const auto* communicator = animal->GetComponent<Animal_Communicator>();
+  if (!communicator || !communicator->Pub_AnimalData) return;
+  if (_MarkedAnimal ? communicator->Pub_AnimalData != _MarkedAnimal : communicator->Pub_AnimalData->Id != 1)
+    return;
+  // Pooled animals come back: each is kept once, so the list stays as small as the pool.
+  if (std::find(_Quarry.begin(), _Quarry.end(), animal) == _Quarry.end() && _Quarry.size() < kMaxQuarry)
+    _Quarry.push_back(animal);
   // A marker whose animal went back to its pool would wait unseen for that one animal's return:
   // the next suitable animal set up takes it over.
   if (AnimalArrow && AnimalArrow->transform()->parent() &&
       AnimalArrow->transform()->parent()->gameObject()->activeInHierarchy())
     return;
-  const auto* communicator = animal->GetComponent<Animal_Communicator>();
-  if (!communicator || !communicator->Pub_AnimalData) return;
-  if (_MarkedAnimal ? communicator->Pub_AnimalData != _MarkedAnimal : communicator->Pub_AnimalData->Id != 1)
-    return;
+  RideOn(animal);
+}
+
+void Tutorial_Manager::RideOn(GameObject* animal) {
   if (AnimalArrow)
     AnimalArrow->transform()->SetParent(animal->transform(), false);
   else

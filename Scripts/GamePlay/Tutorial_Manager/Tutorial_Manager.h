@@ -99,6 +99,10 @@ class Tutorial_Manager : public Timer_Update {
   void BackForCarried();
   void AddSpawnHandler();
   void HoldShows();
+  // The animal marker goes onto `animal` (made the first time).
+  void RideOn(GameObject* animal);
+  // The animal marker moves to an animal of its kind clearly nearer the keeper than its own.
+  void RideNearestQuarry();
   static bool Carries(const Animal_Data_ScriptableObject* animal);
   static bool StageDone(const Tutorial_Stage& stage);
   // The index of the first task of `step` that is not done (its stage count: the step's own).
@@ -109,5 +113,7 @@ class Tutorial_Manager : public Timer_Update {
   // What this component put on the hub, so that it takes off exactly that.
   bool _HandlersAdded = false;
   bool _SpawnHandlerAdded = false;
-  bool _CheckCarried = false;  // animals were handed over since the last frame
+  bool _CheckCarried = false;        // animals were handed over since the last frame
+  std::vector<GameObject*> _Quarry;  // animals of the marked kind set up so far
+  float _QuarryCheck = 0;
 };

@@ -51,8 +51,11 @@ void Player_Gun_Weapon_Handler::ZoneEnter(GameObject* other) {
 }
 
 void Player_Gun_Weapon_Handler::ZoneExit(GameObject* other) {
-  if (!other || !other->CompareTag(Tags::Animal)) return;
+  if (!other) return;
+  // Whatever its tag now: a body netted or killed in the zone is retagged before its collider
+  // leaves, and would otherwise stay a target (and SHOOT on screen) for good.
   Remove_Target(other);
+  if (!other->CompareTag(Tags::Animal)) return;
   animal_HealthInfo = other->GetComponent<Animal_Detector>();
 }
 

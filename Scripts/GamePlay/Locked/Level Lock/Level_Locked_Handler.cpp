@@ -6,8 +6,8 @@
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Sprite.h"
 #include "GameData/GameData.h"
-#include "GamePlay/Door_System_Manager.h"
 #include "GamePlay/Camera/CameraFollow.h"
+#include "GamePlay/Door_System_Manager.h"
 #include "GamePlay/Locked/Level Lock/LevelLockUI.h"
 #include "GameSetting_ScriptableObject.h"
 #include "Sound/Sounds_Data_ScriptableObject.h"
@@ -33,6 +33,7 @@ constexpr float kSequenceTime = 5.0f;  // the camera's visit
 constexpr float kDoorDelay = 3.0f;     // camera's flight to the doors opening
 constexpr float kBarrierDelay = 2.0f;
 constexpr float kBarrierShrinkTime = 0.5f;
+constexpr float kHeldVisitPoll = 0.25f;  // how often a visit held by the tutorial is looked at
 }  // namespace
 
 void Level_Locked_Handler::OnEnable() {
@@ -94,6 +95,21 @@ void Level_Locked_Handler::Timer_Complete() {
     _RoundCount = 1;
     AreaUnocked(true);
     Invoke("DoorOpenIt", kDoorDelay);
+    return;
+  }
+  // While the tutorial keeps the camera on the keeper, the visit waits in the camera: so does the
+  // dialogue that ends it, which comes once the visit has been seen rather than over the task.
+  Transform* sign = !_LevelLockUI_List.empty() && _LevelLockUI_List.front()
+                        ? _LevelLockUI_List.front()->transform()
+                        : nullptr;
+  if (cameraFollow && sign && cameraFollow->WaitingShow() == sign) {
+    _RoundCount = 2;
+    SetTimer(kHeldVisitPoll);
+    return;
+  }
+  if (_RoundCount == 2) {  // the held visit has just begun
+    _RoundCount = 3;
+    SetTimer(cameraFollow ? cameraFollow->heldShowTime : 0.0f);
     return;
   }
   if (cameraFollow) cameraFollow->SetDefaultTarget();

@@ -41,6 +41,7 @@ class Level_Locked_Handler : public Timer_Update {
   CameraFollow* cameraFollow = nullptr;
   AudioSource* _AudioSource = nullptr;
   GameSetting_ScriptableObject* _GameSetting = nullptr;
+  // 0 before the visit, 1 during it, 2 while the tutorial holds it, 3 while the held visit plays.
   int _RoundCount = 0;
   Sprite* _LevelUnLockSprite = nullptr;
   std::string _Name;
