@@ -387,7 +387,7 @@ def cash_plot_price(j):
 def resource_plot_price(j):
     """The same for the resource chain: a little cash, and resources that grow with the keeper's
     speed."""
-    return [(CASH, 20 + 20 * j + 10 * j * j), (WOOD, 8 + 3 * j), (STONE, 6 + 3 * j), (FIBRE, 6 + 3 * j)]
+    return [(CASH, 20 + 20 * j + 10 * j * j), (WOOD, 8 + 3 * min(j, 6)), (STONE, 6 + 3 * min(j, 6)), (FIBRE, 6 + 3 * min(j, 6))]
 
 
 def plots_in_order():
