@@ -2,6 +2,7 @@
 #include "App/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -66,6 +67,16 @@ constexpr float kKeeperClearance = 0.45f;  // the keeper's radius and a little r
 // few minutes.
 constexpr float kGatherShare = 0.5f;
 constexpr float kShareWindow = 240.0f;
+// A pile of cash is worth the walk back to the park once it holds this much, or when the keeper
+// passes near it anyway; the counter keeps what lies there.
+constexpr double kPileWorthWalk = 120;
+constexpr float kPileNearby = 20.0f;
+// A cage delivery that did not take is tried again after this many seconds.
+constexpr double kStallRetry = 45;
+// Seconds after the last opening from which the cash is saved for the next lock.
+constexpr double kSaveForLockAfter = 210;
+// How near a cage the keeper passes for an empty cage to get what is carried for it.
+constexpr float kCageNearby = 30.0f;
 
 }  // namespace
 
@@ -135,20 +146,66 @@ void Autoplay::Scan() {
   target_ = nullptr;
 }
 
-bool Autoplay::LockAffordable(const Locked_Handler* lock) const {
+namespace {
+// What a lock still asks for, a resource unit counted as this much cash (about what the park
+// takes while the keeper gathers one).
+constexpr double kResourceInCash = 15;
+
+double Owed(const Locked_Data_ScriptableObject* data, const Currency_Data_ScriptableObject* currency) {
+  double owed = 0;
+  for (size_t i = 0; i < data->Pub_Data.size(); ++i)
+    if (data->Pub_Data[i].Pub_CurrencyData == currency) owed += data->RemainingPrice(static_cast<int>(i));
+  return owed;
+}
+
+double OwedCash(const Locked_Data_ScriptableObject* data) {
+  double owed = 0;
+  for (size_t i = 0; i < data->Pub_Data.size(); ++i)
+    if (dynamic_cast<const Cash_Data_ScriptableObject*>(data->Pub_Data[i].Pub_CurrencyData))
+      owed += data->RemainingPrice(static_cast<int>(i));
+  return owed;
+}
+}  // namespace
+
+const Locked_Handler* Autoplay::FocusLock() const {
+  // A player works towards one lock at a time, the one nearest to opening; the others get only
+  // what it does not ask for.
+  const Locked_Handler* focus = nullptr;
+  double least = std::numeric_limits<double>::max();
+  for (const Locked_Handler* l : locks_) {
+    if (!l->gameObject()->activeInHierarchy() || !l->IsLocked() || !l->_LockedData) continue;
+    double left = 0;
+    const auto& prices = l->_LockedData->Pub_Data;
+    for (size_t i = 0; i < prices.size(); ++i) {
+      const double owed = l->_LockedData->RemainingPrice(static_cast<int>(i));
+      left += dynamic_cast<const Cash_Data_ScriptableObject*>(prices[i].Pub_CurrencyData)
+                  ? owed
+                  : owed * kResourceInCash;
+    }
+    if (left < least) {
+      least = left;
+      focus = l;
+    }
+  }
+  return focus;
+}
+
+bool Autoplay::LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus, bool cashToo) const {
   const Locked_Data_ScriptableObject* data = lock->_LockedData;
   if (!data || !lock->IsLocked()) return false;
   for (size_t i = 0; i < data->Pub_Data.size(); ++i) {
     const Currency_Data_ScriptableObject* currency = data->Pub_Data[i].Pub_CurrencyData;
     if (!currency) continue;
+    if (focus && focus != lock && focus->_LockedData && Owed(focus->_LockedData, currency) > 0) continue;
     // Worth the walk: the wallet covers what is left, or a good handful of it.
     const double left = data->RemainingPrice(static_cast<int>(i));
     const double have = const_cast<Currency_Data_ScriptableObject*>(currency)->GetCurrency();
     // Cash is paid in as the piles come, a good handful at a time (the upgrades a player can
-    // afford are bought first, see Choose); resources a good handful too (a third of what is
-    // left, at least 4), so the walk to a far lock is worth it.
+    // afford are bought first, see Choose); resources a good handful too (a quarter of what is
+    // left, at least 3), so the walk to a far lock is worth it.
     const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(currency) != nullptr;
-    const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(4.0, left / 3));
+    if (cash && !cashToo) continue;
+    const double enough = cash ? std::min(left, kLockCashHandful) : std::min(left, std::max(3.0, left / 4));
     if (left > 0 && have > 0 && have >= enough) return true;
   }
   return false;
@@ -175,18 +232,32 @@ bool Autoplay::Choose() {
     return best;
   };
   if (ChooseTutorialGoal()) return true;
-  if (GameObject* pile =
-          nearest(piles_, [](Pile_Of_Cash* p) { return !p->_CashList.empty() || p->_TotalCash > 0; })) {
+  if (GameObject* pile = nearest(piles_, [&](Pile_Of_Cash* p) {
+        if (p->_CashList.empty() && p->_TotalCash <= 0) return false;
+        return p->_TotalCash >= kPileWorthWalk ||
+               Math::FlatDistance(at, p->transform()->position()) <= kPileNearby;
+      })) {
     if (goal_ != Goal::Pile || target_ != pile) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
     target_ = pile;
     SetActivity("cash pile", pile);
     return true;
   }
-  if (ChooseCounterPile() || ChooseServeCounter() || ChooseCageDelivery()) return true;
+  if (ChooseCounterPile(at) || ChooseServeCounter() || ChooseCageDelivery()) return true;
   // A lock the wallet can pay off now is finished first; otherwise a step the wallet covers is
   // bought before cash goes into a lock: it pays for itself.
   if (ChooseLock(true)) return true;
+  // When nothing has opened for a while, the cash goes to the lock worked towards before any
+  // more steps are bought on the boards, as a player saves for the next area.
+  const Locked_Handler* focus = FocusLock();
+  int opened = 0;
+  for (const Locked_Handler* l : locks_) opened += !l->IsLocked();
+  if (opened != locksOpened_) {
+    locksOpened_ = opened;
+    lastOpening_ = world_.time().time;
+  }
+  const bool saveForLock = focus && focus->_LockedData && OwedCash(focus->_LockedData) > 0 &&
+                           world_.time().time > lastOpening_ + kSaveForLockAfter;
   // The board builds its buttons when the game starts: read them from the rooms.
   buttons_.clear();
   for (auto* r : rooms_)
@@ -194,13 +265,13 @@ bool Autoplay::Choose() {
       for (auto* b : r->_UpgradeHandler->Buttons())
         if (b) buttons_.push_back(b);
   for (auto* b : buttons_) {
-    if (!UpgradeAffordable(b)) continue;
+    if (saveForLock || !UpgradeAffordable(b)) continue;
     goal_ = Goal::Upgrade;
     target_ = b->gameObject();
     SetActivity("upgrade ", b->gameObject());
     return true;
   }
-  if (!rooms_.empty()) {
+  if (!rooms_.empty() && !saveForLock) {
     // Walk into the room when a button there could be bought (or to see the board a first
     // time once there is cash to spend and a step left on it): the board shows when the
     // keeper enters.
@@ -219,12 +290,22 @@ bool Autoplay::Choose() {
       return true;
     }
   }
-  if (ChooseCageUpgrade()) return true;
-  if (ChooseLock(false)) return true;
+  if (ChooseCageUpgrade(!saveForLock)) return true;
   // Gather what the locks still ask for first; any standing prop otherwise.
   std::vector<int>& wanted = wanted_;
   wanted.clear();
+  // What the lock being worked towards asks for first; what any lock asks for otherwise.
+  for (const Locked_Handler* l : locks_) {
+    if (l != focus || !l->_LockedData) continue;
+    const auto& prices = l->_LockedData->Pub_Data;
+    for (size_t i = 0; i < prices.size(); ++i)
+      if (prices[i].Pub_CurrencyData &&
+          !dynamic_cast<const Cash_Data_ScriptableObject*>(prices[i].Pub_CurrencyData) &&
+          l->_LockedData->RemainingPrice(static_cast<int>(i)) > 0)
+        wanted.push_back(prices[i].Pub_CurrencyData->Id);
+  }
   for (Locked_Handler* l : locks_) {
+    if (!wanted.empty()) break;
     if (!l->gameObject()->activeInHierarchy() || !l->IsLocked() || !l->_LockedData) continue;
     const auto& prices = l->_LockedData->Pub_Data;
     for (size_t i = 0; i < prices.size(); ++i)
@@ -243,7 +324,20 @@ bool Autoplay::Choose() {
   bool tutorialDone = !tutorials_.empty();
   for (const Tutorial_Manager* tm : tutorials_)
     tutorialDone &= GameData::Get_Tutorial() >= static_cast<int>(tm->Targets.size());
-  const bool gatherTurn = prop && (!tutorialDone || gatherTime_ <= kGatherShare * (gatherTime_ + huntTime_));
+  // With the cash for the lock worked towards already in hand, only gathering brings it nearer.
+  const bool cashInHand =
+      focus && focus->_LockedData && OwedCash(focus->_LockedData) <= GameData::Get_Currency();
+  // With every open cage empty the park earns nothing and shows nothing: the hunt comes first.
+  bool parkEmpty = tutorialDone;
+  for (const Animal_Capture_Place_Handler* cage : cages_)
+    if (cage->_Trigger_Enter && cage->_Trigger_Enter->gameObject()->activeInHierarchy())
+      parkEmpty &= cage->IsEmpty();
+  const bool gatherTurn =
+      prop && !parkEmpty &&
+      (!tutorialDone || cashInHand || gatherTime_ <= kGatherShare * (gatherTime_ + huntTime_));
+  // On gathering's turn a handful of cash waits in the wallet rather than take the keeper on
+  // a walk to a far lock; what was gathered is paid in as always.
+  if (ChooseLock(false, !tutorialDone || !gatherTurn || cashInHand)) return true;
   if (ChooseHunt(gatherTurn ? kHuntNearby : std::numeric_limits<float>::max())) return true;
   if (!prop) prop = nearest(props_, [&](Prop_Handler* p) { return !p->IsComplete() && !BehindLevelGate(p); });
   if (prop) {
@@ -259,13 +353,14 @@ bool Autoplay::Choose() {
   return false;
 }
 
-bool Autoplay::ChooseLock(bool payOffOnly) {
+bool Autoplay::ChooseLock(bool payOffOnly, bool cashToo) {
   // Of the locks the wallet can pay into, the one closest to opening: a player finishes one
   // lock before spreading resources over the next.
   GameObject* lock = nullptr;
   double bestLeft = std::numeric_limits<double>::max();
+  const Locked_Handler* focus = FocusLock();
   for (Locked_Handler* l : locks_) {
-    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l)) continue;
+    if (!l->gameObject()->activeInHierarchy() || !LockAffordable(l, focus, cashToo)) continue;
     double left = 0;
     bool payOff = true;
     for (size_t i = 0; i < l->_LockedData->Pub_Data.size(); ++i) {
@@ -439,7 +534,7 @@ void Autoplay::Feed() {
     }
     if (keep && goal_ == Goal::Lock) {
       auto* lock = target_->GetComponent<Locked_Handler>();
-      if (!lock || !LockAffordable(lock)) Choose();
+      if (!lock || !LockAffordable(lock, FocusLock())) Choose();
     }
   }
   if (!target_) {
@@ -672,14 +767,19 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
   if (!keeper_) return nullptr;
   const Vec3 at = keeper_->transform()->position();
   // Only animals that an open cage takes are hunted: the others could only be carried about
-  // until their cage opens. 0 when no open cage takes the species, 2 when its cage is empty.
+  // until their cage opens. 0 when no open cage takes the species, 2 when its cage is empty and
+  // nothing is carried for it, 1 otherwise.
   auto caged = [this](const Animal_Data_ScriptableObject* species) {
     for (const Animal_Capture_Place_Handler* cage : cages_)
       if (cage->_AnimalData_ScriptableObject == species && cage->_Trigger_Enter &&
           cage->_Trigger_Enter->gameObject()->activeInHierarchy())
-        return cage->IsEmpty() ? 2 : 1;
+        return cage->IsEmpty() && GameData::Get_Animal(species->Id) == 0 ? 2 : 1;
     return 0;
   };
+  double cheapest = std::numeric_limits<double>::max();
+  for (const Animal_Production_Manager* pm : producers_)
+    if (pm && pm->_AnimalData && !pm->_AnimalData->_Prices.empty())
+      cheapest = std::min(cheapest, pm->_AnimalData->_Prices.front());
   Animal_Communicator* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   for (Animal_Production_Manager* pm : producers_) {
@@ -688,8 +788,13 @@ Animal_Communicator* Autoplay::ChooseAnimal() const {
     if (!pm || !pm->_AnimalData || Full(pm->_AnimalData)) continue;
     const int cage = caged(pm->_AnimalData);
     if (!cage) continue;
-    // An empty cage is a sorry sight: its species is worth a longer walk.
-    const float weight = cage == 2 ? 0.25f : 1.0f;
+    // An empty cage is a sorry sight: its species is worth a longer walk; so is a dearer
+    // animal, which a customer pays more for.
+    const double price = pm->_AnimalData->_Prices.empty() ? cheapest : pm->_AnimalData->_Prices.front();
+    const float value = price > 0 && cheapest > 0 && cheapest < price
+                            ? static_cast<float>(std::sqrt(cheapest / price))
+                            : 1.0f;
+    const float weight = (cage == 2 ? 0.25f : 1.0f) * value;
     for (GameObject* o : pm->_AnimalsList) {
       Animal_Communicator* a = o ? o->GetComponent<Animal_Communicator>() : nullptr;
       if (!Huntable(a)) continue;
@@ -822,12 +927,15 @@ void Autoplay::FeedHunt() {
 
 // --- The park -------------------------------------------------------------------------------
 
-bool Autoplay::ChooseCounterPile() {
+bool Autoplay::ChooseCounterPile(const Vec3& at) {
   // The counter takes its pile from the pool during play, so it is read from the counter.
   for (Environment_Cash_Counter* c : counters_) {
     Pile_Of_Cash* pile = c->_PileOfCash;
     if (!pile || !pile->gameObject()->activeInHierarchy() ||
         (pile->_CashList.empty() && pile->_TotalCash <= 0))
+      continue;
+    if (pile->_TotalCash < kPileWorthWalk &&
+        Math::FlatDistance(at, pile->transform()->position()) > kPileNearby)
       continue;
     if (goal_ != Goal::Pile || target_ != pile->gameObject()) ++stats_.pilesVisited;
     goal_ = Goal::Pile;
@@ -862,6 +970,10 @@ bool Autoplay::ChooseServeCounter() {
 }
 
 bool Autoplay::ChooseCageDelivery() {
+  const Vec3 at = keeper_->transform()->position();
+  bool tutorialDone = !tutorials_.empty();
+  for (const Tutorial_Manager* tm : tutorials_)
+    tutorialDone &= GameData::Get_Tutorial() >= static_cast<int>(tm->Targets.size());
   for (Animal_Capture_Place_Handler* cage : cages_) {
     if (!cage->_Trigger_Enter || !cage->_Trigger_Enter->gameObject()->activeInHierarchy() ||
         !cage->CanCapture())
@@ -869,17 +981,23 @@ bool Autoplay::ChooseCageDelivery() {
     const int carried =
         cage->_AnimalData_ScriptableObject ? GameData::Get_Animal(cage->_AnimalData_ScriptableObject->Id) : 0;
     // A player brings a load worth the walk: enough to fill the free places, or all the
-    // keeper can carry.
+    // keeper can carry; but an empty cage the keeper passes near gets whatever is carried for
+    // it (once the tutorial, which fills the first cage, is over).
     const bool delivering = goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject();
-    if (!delivering && carried < static_cast<int>(cage->FreeSpots()) &&
+    const bool passingEmpty = tutorialDone && carried > 0 && cage->IsEmpty() &&
+                              Math::FlatDistance(at, cage->transform()->position()) <= kCageNearby;
+    if (!delivering && !passingEmpty && carried < static_cast<int>(cage->FreeSpots()) &&
         !Full(cage->_AnimalData_ScriptableObject))
       continue;
     if (goal_ == Goal::Cage && target_ == cage->_Trigger_Enter->gameObject() && standingFrames_ > 90) {
       stalledCage_ = cage;
       stalledCarried_ = carried;
       stalledCount_ = cage->CaptureCount();
+      stalledAt_ = world_.time().time;
     }
-    if (cage == stalledCage_ && carried == stalledCarried_ && cage->CaptureCount() == stalledCount_) continue;
+    if (cage == stalledCage_ && carried == stalledCarried_ && cage->CaptureCount() == stalledCount_ &&
+        world_.time().time < stalledAt_ + kStallRetry)
+      continue;
     if (goal_ != Goal::Cage || target_ != cage->_Trigger_Enter->gameObject()) ++stats_.cageVisits;
     goal_ = Goal::Cage;
     target_ = cage->_Trigger_Enter->gameObject();
@@ -889,7 +1007,7 @@ bool Autoplay::ChooseCageDelivery() {
   return false;
 }
 
-bool Autoplay::ChooseCageUpgrade() {
+bool Autoplay::ChooseCageUpgrade(bool cashAllowed) {
   for (Cage_Upgrade_Handler* board : cageBoards_) {
     if (!board->_Trigger_Enter || !board->_Trigger_Enter->gameObject()->activeInHierarchy() ||
         !board->_UpgradeHandler)
@@ -899,7 +1017,11 @@ bool Autoplay::ChooseCageUpgrade() {
     if (!up || !cage->_AnimalData_ScriptableObject) continue;
     const auto level = GameData::GetUpgrade(cage->_AnimalData_ScriptableObject->Id, up->Id);
     const size_t index = level ? static_cast<size_t>(std::max(0, level->index)) : 0;
-    if (index >= up->prices.size() || GameData::Get_Currency() < up->PriceAt(static_cast<int>(index)))
+    // A step priced in cash waits while the cash is saved for a lock; one priced in a resource
+    // is bought whenever the wallet covers it.
+    const bool cash = dynamic_cast<const Cash_Data_ScriptableObject*>(up->Currency) != nullptr;
+    if (index >= up->prices.size() || !up->Currency || (cash && !cashAllowed) ||
+        up->Currency->GetCurrency() < up->PriceAt(static_cast<int>(index)))
       continue;
     goal_ = Goal::CageUpgrade;
     target_ = board->_Trigger_Enter->gameObject();

@@ -81,12 +81,16 @@ class Autoplay {
   void Drag(const Vec2& deflection);
   void ReleaseFinger();
   void Tap(const Vec3& world);
-  bool LockAffordable(const Locked_Handler* lock) const;
+  // Worth the walk: the wallet covers a good handful of what the lock asks for, leaving out what
+  // `focus` (another lock being worked towards) still asks for.
+  bool LockAffordable(const Locked_Handler* lock, const Locked_Handler* focus = nullptr,
+                      bool cashToo = true) const;
+  const Locked_Handler* FocusLock() const;
   // The goal the tutorial's current step asks for, when it is one the bot knows how to do.
   bool ChooseTutorialGoal();
   // Walks to the lock closest to opening that the wallet can pay into (with `payOffOnly`, only
-  // one the wallet pays off at once).
-  bool ChooseLock(bool payOffOnly);
+  // one the wallet pays off at once; without `cashToo`, only for the resources it holds).
+  bool ChooseLock(bool payOffOnly, bool cashToo = true);
   // Presses "OK" on an open level dialogue, as a player reads it and goes on; true if it did.
   bool CloseLevelDialogue();
   // Piles and wild animals appear while the game runs.
@@ -98,10 +102,10 @@ class Autoplay {
   bool UpgradeAffordable(const Upgrade_Panel_Button_Info* button) const;
   Vec3 GoalPosition() const;
   // The park: the counter's pile, serving the counter, carried animals to their cage, cage boards.
-  bool ChooseCounterPile();
+  bool ChooseCounterPile(const Vec3& at);
   bool ChooseServeCounter();
   bool ChooseCageDelivery();
-  bool ChooseCageUpgrade();
+  bool ChooseCageUpgrade(bool cashAllowed);
   bool CustomersHeadingToCounter(const Environment_Cash_Counter* counter) const;
   void FeedCageUpgrade();
   // A cage the keeper stood in without handing anything over (no pet to place) is left alone
@@ -109,6 +113,9 @@ class Autoplay {
   const Animal_Capture_Place_Handler* stalledCage_ = nullptr;
   int stalledCarried_ = -1;
   int stalledCount_ = -1;
+  double stalledAt_ = 0;
+  int locksOpened_ = -1;  // locks seen open, and when that count last changed
+  double lastOpening_ = 0;
   void SetActivity(const char* what, GameObject* target);
   // Hunting: the animal to chase (none when every species is carried to its limit), the chase
   // itself, and the shoot button.

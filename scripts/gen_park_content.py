@@ -70,7 +70,7 @@ FIBRE = asset("Assets/Currency/Fiber.asset.json")
 SPECIES = [
   ("Rabbit", 2, -8.0, [(CASH, 40)], ["25", "45", "75", "110", "150"], "#f2f2f2"),
   ("Deer", 1, -16.0, [(CASH, 150), (FIBRE, 10)], ["40", "70", "105", "140", "180"], "#b8865b"),
-  ("Tiger", 4, -24.0, [(CASH, 300)], ["90", "110", "130", "150", "165", "180"], "#f29b38"),
+  ("Tiger", 4, -24.0, [(CASH, 240)], ["90", "110", "130", "150", "165", "180"], "#f29b38"),
   ("Elephant", 3, -32.0, [(CASH, 500)], ["100", "120", "140", "160", "180", "200"], "#9aa3ad"),
 ]
 # The rabbit cage comes with the tutorial; each later cage is worth a whole level.
@@ -358,27 +358,48 @@ write("Prefabs/Park/Park.prefab.json",
       "The zoo park: cages behind their locks, the entrance gate, the cash counter with its queue, pile and support staff lock,\n// customer pools, arrival and return paths, and the walkways customers find their way on.", park)
 
 
-# ---- the wild plots: a chain of fenced clearings around the wild area ----
-# Each plot is bought with cash, wood, stone and fibre and opens its props; the next plot's lock
-# stands inside the opened one, so the plots open one after another. Every opening raises the
-# level (its reward covers a whole level), which paces the levels past the first hour.
+# ---- the wild plots: two chains of fenced clearings around the wild area ----
+# Each plot is bought with cash, wood, stone and fibre and opens its props; the next plot of its
+# chain has its lock inside the opened one, so each chain opens one plot after another. The west
+# chain's plots ask mostly for cash, the east chain's mostly for resources: while the one waits
+# for the takings of the park the other still asks for what the keeper gathers, so neither the
+# level nor the resources stand still for long. Every opening raises the level (its reward
+# covers a whole level), which paces the levels past the first hour.
 PLOT_W, PLOT_D = 10.0, 8.0
-# centre, and which way the lock faces from the plot (+1: east side, -1: west side), in buying order
-PLOTS = [((-38, 52), 1), ((38, 52), -1), ((-52, 52), 1), ((52, 52), -1),
-         ((-38, 64), 1), ((38, 64), -1), ((-52, 64), 1), ((52, 64), -1),
-         ((40, 0), -1), ((54, 0), -1),
-         ((40, -12), -1), ((54, -12), -1), ((40, -26), -1), ((54, -26), -1), ((40, -40), -1), ((54, -40), -1),
-         ((20, -12), -1), ((-36, -1), 1), ((-50, -1), 1)]
+# centre, and which way the lock faces from the plot (+1: east side, -1: west side), in buying
+# order within each chain
+CASH_PLOTS = [((-38, 52), 1), ((-52, 52), 1), ((-38, 64), 1), ((-52, 64), 1), ((40, 0), -1),
+              ((40, -12), -1), ((40, -26), -1), ((40, -40), -1), ((20, -12), -1), ((-50, -1), 1)]
+RESOURCE_PLOTS = [((38, 52), -1), ((52, 52), -1), ((38, 64), -1), ((52, 64), -1), ((54, 0), -1),
+                  ((54, -12), -1), ((54, -26), -1), ((54, -40), -1), ((-36, -1), 1)]
 PLOT_PROPS = [["Tree", "Tree", "Stone", "Fiber"], ["Stone", "Stone", "Tree", "Fiber"], ["Fiber", "Fiber", "Tree", "Stone"]]
 PLOT_SPOTS = [(-2.6, 1.8), (2.6, 1.8), (-2.6, -1.8), (2.6, -1.8)]
 PLOT_LOCK_ID0 = 31
 PLOT_XP = 150  # a whole level: the level table asks 50 to 150 from level 3 on
 
 
-def plot_price(k):
-    """Cash, wood, stone, fibre for plot k (0-based): the resources grow slowly, the cash with the
-    square of k, as the park's takings grow with its cages and upgrades."""
-    return [(CASH, 40 + 3 * k * k), (WOOD, 7 + 3 * k // 4), (STONE, 5 + 3 * k // 4), (FIBRE, 4 + 3 * k // 4)]
+def cash_plot_price(j):
+    """Cash, wood, stone, fibre for the j-th plot (0-based) of the cash chain: the cash grows as
+    the park's takings grow with its cages and upgrades, the resources a little."""
+    return [(CASH, 50 + 35 * j + 5 * j * j), (WOOD, 6 + 2 * j), (STONE, 5 + 2 * j), (FIBRE, 4 + 2 * j)]
+
+
+def resource_plot_price(j):
+    """The same for the resource chain: a little cash, and resources that grow with the keeper's
+    speed."""
+    return [(CASH, 20 + 20 * j + 10 * j * j), (WOOD, 8 + 3 * min(j, 6)), (STONE, 6 + 3 * min(j, 6)), (FIBRE, 6 + 3 * min(j, 6))]
+
+
+def plots_in_order():
+    """(centre, side, prices, chain position) of every plot, the two chains interleaved, so the
+    plot numbers (and lock ids) alternate between the chains."""
+    out = []
+    for j in range(max(len(CASH_PLOTS), len(RESOURCE_PLOTS))):
+        for chain, plots, price in ((0, CASH_PLOTS, cash_plot_price), (1, RESOURCE_PLOTS, resource_plot_price)):
+            if j < len(plots):
+                (centre, side) = plots[j]
+                out.append((centre, side, price(j), chain))
+    return out
 
 
 def plot_fence(id_, pos, length, turned):
@@ -395,14 +416,14 @@ def plot_fence(id_, pos, length, turned):
 
 def write_wild_plots():
     plots = []
-    content = None  # the opened plot that holds the next lock
-    for k, ((cx, cz), side) in enumerate(PLOTS):
+    content = {}  # per chain: the opened plot that holds the chain's next lock
+    for k, ((cx, cz), side, price, chain) in enumerate(plots_in_order()):
         n = k + 1
         lock_id = PLOT_LOCK_ID0 + k
         write(f"Assets/Locked/Lock_Plot_{n}.asset.json",
               f"Wild plot {n}: cash and all three resources; opening it is worth a level.", {
             "type": "Locked_Data_ScriptableObject", "_Id": lock_id, "Pub_XP_Reward": PLOT_XP,
-            "Pub_Data": [{"Pub_CurrencyData": c, "Pub_Price": p} for c, p in plot_price(k)]})
+            "Pub_Data": [{"Pub_CurrencyData": c, "Pub_Price": p} for c, p in price]})
         hw, hd = PLOT_W / 2, PLOT_D / 2
         fences = [plot_fence(f"plot_{n}_fence_n", [cx, 0, cz + hd], PLOT_W, True),
                   plot_fence(f"plot_{n}_fence_s", [cx, 0, cz - hd], PLOT_W, True),
@@ -419,14 +440,14 @@ def write_wild_plots():
                        "position": [cx + side * (hw + 1.9), 0, cz], "overrides": {"lock": {"Locked_Handler": {
                            "_LockedData": asset(f"Assets/Locked/Lock_Plot_{n}.asset.json"), "_UnlockObject": ref(f"plot_{n}_open"),
                            "_ObjectsToShow": [ref(f["id"]) for f in fences]}}}})
-        # The first lock waits from the start (the plots come with the quarry); each later one
-        # appears when the plot before it opens.
-        (plots if content is None else content["children"]).append(lock)
+        # The first lock of each chain waits from the start (the plots come with the quarry);
+        # each later one appears when the plot before it in its chain opens.
+        (plots if chain not in content else content[chain]["children"]).append(lock)
         plots += fences + [inside]
-        content = inside
+        content[chain] = inside
     write("Prefabs/Wild/Wild_Plots.prefab.json",
           "The wild plots: fenced clearings with trees, stones and fibre that come with the quarry, bought one\n"
-          "// after another with cash and all three resources (written by scripts/gen_park_content.py).",
+          "// after another in two chains with cash and all three resources (written by scripts/gen_park_content.py).",
           {"id": "plots", "name": "Wild_Plots", "children": plots})
 
 

@@ -16,6 +16,7 @@
 #include "GamePlay/Locked/Locked_Data_ScriptableObject.h"
 #include "GamePlay/Locked/Locked_Handler.h"
 #include "GamePlay/Prop/Tree_Prop_Handler.h"
+#include "GamePlay/Tutorial_Manager/Tutorial_Manager.h"
 #include "GamePlay/UI/Upgrade/Cage_Upgrade_ScriptableObject.h"
 #include "GamePlay/UI/Upgrade/UpgradeScriptableObject.h"
 #include "GamePlay/UI/Upgrade/Upgrade_Data_Container_ScriptableObject.h"
@@ -197,4 +198,55 @@ TEST(PlayTest, WithNothingLeftToBuyTheBotPaysTheLastLockInHandfuls) {
   ASSERT_GE(cashAtFirstPayment, 0) << "the bot never paid into the last lock";
   EXPECT_LT(cashAtFirstPayment, 0.5 * price) << "paid only once half the price was at hand";
   EXPECT_TRUE(last->IsLocked());
+}
+
+// Back in the park with a tiger for an empty tiger cage that has more free places than it
+// carries, the bot brings it in as it passes instead of riding on with it until it has a load.
+TEST(PlayTest, AnEmptyCageTheBotPassesGetsTheAnimalItCarriesForIt) {
+  constexpr int kTiger = 4;
+  const std::string save = ScratchPath("play_empty_cage.db");
+  std::vector<int> locks;
+  int steps = 0;
+  {
+    Session look(PlayOptions(save, false));
+    ASSERT_EQ(look.Start(), 0);
+    for (auto* l : All<Locked_Handler>(look.world()))
+      if (l->_LockedData) locks.push_back(l->_LockedData->GetId());
+    for (auto* t : All<Tutorial_Manager>(look.world()))
+      steps = std::max(steps, static_cast<int>(t->Targets.size()));
+  }
+  ASSERT_GT(steps, 0);
+  {
+    SettingsStore store(save);
+    SettingsStore::SetCurrent(&store);
+    for (int id : locks) {
+      Looked_Data_Array open = GameData::LockedData.Get_LockedData(id);
+      open.Locked = false;
+      GameData::LockedData.Set_LockedData(id, open);
+      GameData::LockedData.Set_Opened(id);
+    }
+    GameData::Set_Tutorial(steps);
+    GameData::SetUpgrade(kTiger, 5, ::Upgrade{2});  // the tiger cage: three places
+    GameData::SetUpgrade(1, 3, ::Upgrade{6});       // the keeper carries far more than one tiger
+    GameData::Set_Animal(kTiger, 1);
+    SettingsStore::SetCurrent(nullptr);
+  }
+  Session session(PlayOptions(save, true));
+  ASSERT_EQ(session.Start(), 0);
+  World& world = session.world();
+  Animal_Capture_Place_Handler* cage = nullptr;
+  for (auto* c : All<Animal_Capture_Place_Handler>(world))
+    if (c->_AnimalData_ScriptableObject && c->_AnimalData_ScriptableObject->Id == kTiger) cage = c;
+  ASSERT_TRUE(cage);
+  Character_Movement* keeper = Keeper(world);
+  ASSERT_TRUE(keeper);
+  for (int i = 0; i < 90; ++i) Frame(session);  // the saved pets are restored
+  ASSERT_TRUE(cage->IsEmpty());
+  ASSERT_GT(cage->FreeSpots(), 1u);
+  // On the walkway in front of the cage.
+  const Vec3 at = cage->transform()->position();
+  keeper->transform()->SetPosition(Vec3(at.x, 0, at.z - 9));
+  for (int frame = 0; frame < 60 * 60 && cage->IsEmpty(); ++frame) Frame(session);
+  EXPECT_EQ(cage->CaptureCount(), 1) << "the carried tiger never reached its empty cage";
+  EXPECT_EQ(GameData::Get_Animal(kTiger), 0);
 }

@@ -22,3 +22,14 @@ grep -q "^| First lock within 60 s | 0:[0-9][0-9] / 0:[0-9][0-9] | met |" "$md" 
 grep -q "^| First lock | [0-9]*:[0-9][0-9] | .* | 2/2 |" "$md" || { echo "first lock not reached in both games"; cat "$md"; exit 1; }
 [ "$(wc -l < "$dir/games/game-1.jsonl")" -eq 60 ] || { echo "game 1 did not log 60 seconds"; exit 1; }
 cat "$md"
+# Games that still have something to buy when a 120-minute run ends bought everything after
+# 90 minutes: the goal holds, and the table says they went past the run, not "never".
+late="$dir/late"; mkdir -p "$late/games"
+for seed in 1 2; do
+  for t in 1 3600 7200; do
+    echo '{"t":'$t',"cash":0,"wood":0,"stone":0,"fibre":0,"level":1,"xp":0,"tutorial":9,"tutorial_done":true,"carried":{"Rabbit":0},"cages":{"Rabbit":{"pets":1,"places":1,"open":true}},"locks_open":1,"locks":2,"areas_open":1,"areas":2,"upgrades_left":3,"served":0,"bought":[]}'
+  done > "$late/games/game-$seed.jsonl"
+done
+"$here/../../scripts/balance-report" --tables-only --games 2 --minutes 120 --out "$late" > /dev/null
+grep -q "^| Everything bought at 90 min or later (median) | > 120:00 / > 120:00 | met |" "$late/milestones.md" ||
+  { echo "unfinished games judged as not reaching 90 minutes"; cat "$late/milestones.md"; exit 1; }
