@@ -74,7 +74,7 @@ constexpr float kPileNearby = 20.0f;
 // A cage delivery that did not take is tried again after this many seconds.
 constexpr double kStallRetry = 45;
 // Seconds after the last opening from which the cash is saved for the next lock.
-constexpr double kSaveForLockAfter = 210;
+constexpr double kSaveForLockAfter = 180;
 // How near a cage the keeper passes for an empty cage to get what is carried for it.
 constexpr float kCageNearby = 30.0f;
 

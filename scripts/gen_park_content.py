@@ -381,13 +381,13 @@ PLOT_XP = 150  # a whole level: the level table asks 50 to 150 from level 3 on
 def cash_plot_price(j):
     """Cash, wood, stone, fibre for the j-th plot (0-based) of the cash chain: the cash grows as
     the park's takings grow with its cages and upgrades, the resources a little."""
-    return [(CASH, 50 + 35 * j + 5 * j * j), (WOOD, 6 + 2 * j), (STONE, 5 + 2 * j), (FIBRE, 4 + 2 * j)]
+    return [(CASH, 50 + 45 * j + 5 * j * j), (WOOD, 6 + 2 * j), (STONE, 5 + 2 * j), (FIBRE, 4 + 2 * j)]
 
 
 def resource_plot_price(j):
     """The same for the resource chain: a little cash, and resources that grow with the keeper's
     speed."""
-    return [(CASH, 20 + 20 * j + 10 * j * j), (WOOD, 8 + 3 * min(j, 6)), (STONE, 6 + 3 * min(j, 6)), (FIBRE, 6 + 3 * min(j, 6))]
+    return [(CASH, 20 + 20 * j + 8 * j * j), (WOOD, 8 + 3 * min(j, 6)), (STONE, 6 + 3 * min(j, 6)), (FIBRE, 6 + 3 * min(j, 6))]
 
 
 def plots_in_order():
