@@ -17,27 +17,15 @@
 #include "GamePlay/Tutorial_Manager/Tutorial_Marker_Pointer.h"
 #include "Static_Events.h"
 #include "TestUtil.h"
+#include "TutorialScene.h"
 
 TEST(TutorialHuntMarkerTest, TheCatchARabbitStepMarksARabbitAndKeepsItInView) {
-  const std::string save = ScratchPath("tutorial_hunt.db");
-  {
-    SettingsStore store(save);
-    SettingsStore::SetCurrent(&store);
-    GameData::Set_Tutorial(3);
-    GameData::Set_Progression(3);
-    SettingsStore::SetCurrent(nullptr);
-  }
-  Session session(HeadlessGamePlay(save, false, 7));
-  ASSERT_EQ(session.Start(), 0);
-  Tutorial_Manager* tutorial = nullptr;
-  for (GameObject* o : session.world().objects())
-    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  TutorialScene scene("tutorial_hunt.db", 3);
+  ASSERT_TRUE(scene.started);
+  Tutorial_Manager* tutorial = scene.tutorial;
   ASSERT_NE(tutorial, nullptr);
   ASSERT_NE(tutorial->_Pointer, nullptr);
-  for (int i = 0; i < 60 * 3; ++i) {
-    Input::BeginFrame();
-    ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
-  }
+  ASSERT_TRUE(scene.Seconds(3));
   ASSERT_EQ(GameData::Get_Tutorial(), 3);
   ASSERT_NE(tutorial->AnimalArrow, nullptr) << "no animal was marked";
   EXPECT_TRUE(tutorial->AnimalArrow->activeInHierarchy());
@@ -55,27 +43,15 @@ TEST(TutorialHuntMarkerTest, TheCatchARabbitStepMarksARabbitAndKeepsItInView) {
 // on the catch step (it used to send them to the rabbit cage with no rabbit), and the rabbit
 // caught next moves them on.
 TEST(TutorialHuntMarkerTest, ADeerCaughtFirstLeavesTheCatchStepARabbitEndsIt) {
-  const std::string save = ScratchPath("tutorial_catch.db");
-  {
-    SettingsStore store(save);
-    SettingsStore::SetCurrent(&store);
-    GameData::Set_Tutorial(3);
-    GameData::Set_Progression(3);
-    SettingsStore::SetCurrent(nullptr);
-  }
-  Session session(HeadlessGamePlay(save, false, 7));
-  ASSERT_EQ(session.Start(), 0);
-  auto step = [&](float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      Input::BeginFrame();
-      ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
-    }
-  };
+  TutorialScene scene("tutorial_catch.db", 3);
+  ASSERT_TRUE(scene.started);
+  Session& session = scene.session;
+  auto step = [&](float seconds) { ASSERT_TRUE(scene.Seconds(seconds)); };
   step(3);
-  Tutorial_Manager* tutorial = nullptr;
+  Tutorial_Manager* tutorial = scene.tutorial;
+  ASSERT_NE(tutorial, nullptr);
   Animal_Communicator *deer = nullptr, *rabbit = nullptr;
   for (GameObject* o : session.world().objects()) {
-    if (!tutorial) tutorial = o->GetComponent<Tutorial_Manager>();
     const auto* a = o->GetComponent<Animal_Communicator>();
     if (!a || !a->Pub_AnimalData || !a->Pub_AnimalHealthInfo || !o->activeInHierarchy()) continue;
     if (!deer && o->name().find("Deer") != std::string::npos) deer = const_cast<Animal_Communicator*>(a);
@@ -101,26 +77,12 @@ TEST(TutorialHuntMarkerTest, ADeerCaughtFirstLeavesTheCatchStepARabbitEndsIt) {
 // Rabbits straight ahead of the keeper while the marker, and so the edge arrow, led off to the
 // one rabbit it was put on first: the marker moves to a rabbit clearly nearer the keeper.
 TEST(TutorialHuntMarkerTest, TheMarkerGoesToARabbitNearTheKeeper) {
-  const std::string save = ScratchPath("tutorial_near_rabbit.db");
-  {
-    SettingsStore store(save);
-    SettingsStore::SetCurrent(&store);
-    GameData::Set_Tutorial(3);
-    GameData::Set_Progression(3);
-    SettingsStore::SetCurrent(nullptr);
-  }
-  Session session(HeadlessGamePlay(save, false, 7));
-  ASSERT_EQ(session.Start(), 0);
-  auto step = [&](float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      Input::BeginFrame();
-      ASSERT_TRUE(session.StepFrame(1.0f / 60.0f));
-    }
-  };
+  TutorialScene scene("tutorial_near_rabbit.db", 3);
+  ASSERT_TRUE(scene.started);
+  Session& session = scene.session;
+  auto step = [&](float seconds) { ASSERT_TRUE(scene.Seconds(seconds)); };
   step(30);  // the rabbits are spread over their ground
-  Tutorial_Manager* tutorial = nullptr;
-  for (GameObject* o : session.world().objects())
-    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  Tutorial_Manager* tutorial = scene.tutorial;
   ASSERT_TRUE(tutorial && tutorial->AnimalArrow);
   auto rider = [&] { return tutorial->AnimalArrow->transform()->parent()->gameObject(); };
   std::vector<GameObject*> rabbits;

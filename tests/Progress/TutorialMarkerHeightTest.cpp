@@ -23,6 +23,7 @@
 #include "Play/PhoneShots.h"
 #include "Static_Events.h"
 #include "TestUtil.h"
+#include "TutorialScene.h"
 
 namespace {
 
@@ -75,26 +76,12 @@ TEST(TutorialMarkerHeightTest, AMarkerOverALockClearsItsTagsAndNoMore) {
 // The lock a task points at is in view but its marker would sit under a panel: the arrow that
 // points at it instead must not hide the lock's prices (it stood on them, pointing down).
 TEST(TutorialMarkerHeightTest, TheArrowAtALockInViewLeavesItsPricesReadable) {
-  const std::string save = ScratchPath("arrow_tags.db");
-  {
-    SettingsStore store(save);
-    SettingsStore::SetCurrent(&store);
-    GameData::Set_Tutorial(5);  // open the quarry
-    GameData::Set_Progression(5);
-    SettingsStore::SetCurrent(nullptr);
-  }
-  Session session(HeadlessGamePlay(save, false, 7));
-  ASSERT_EQ(session.Start(), 0);
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      Input::BeginFrame();
-      session.StepFrame(1.0f / 60.0f);
-    }
-  };
+  TutorialScene scene("arrow_tags.db", 5);
+  ASSERT_TRUE(scene.started);
+  Session& session = scene.session;
+  auto frames = [&](int n) { scene.Frames(n); };
   frames(2);
-  Tutorial_Manager* tutorial = nullptr;
-  for (GameObject* o : session.world().objects())
-    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  Tutorial_Manager* tutorial = scene.tutorial;
   ASSERT_TRUE(tutorial && tutorial->_Pointer && tutorial->_Pointer->_EdgeArrow);
   auto* lock = tutorial->TaskTarget() ? tutorial->TaskTarget()->GetComponent<Locked_Handler>() : nullptr;
   ASSERT_NE(lock, nullptr);
@@ -135,27 +122,14 @@ TEST(TutorialMarkerHeightTest, TheArrowAtALockInViewLeavesItsPricesReadable) {
 // The first visitors' notes lie on the ground beside the counter's tall booth: the marker over
 // them must read as over the notes (it hung so high that it pointed at the booth behind).
 TEST(TutorialMarkerHeightTest, TheMarkerOverTheNotesPointsAtThemNotAtTheBoothBehind) {
-  const std::string save = ScratchPath("pile_marker.db");
-  {
-    SettingsStore store(save);
-    SettingsStore::SetCurrent(&store);
-    GameData::Set_Tutorial(4);
-    GameData::Set_Progression(4);
+  TutorialScene scene("pile_marker.db", 4, [] {
     GameData::Set_Animal(2, 1);  // a rabbit to hand over
-    SettingsStore::SetCurrent(nullptr);
-  }
-  Session session(HeadlessGamePlay(save, false, 7));
-  ASSERT_EQ(session.Start(), 0);
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      Input::BeginFrame();
-      session.StepFrame(1.0f / 60.0f);
-    }
-  };
+  });
+  ASSERT_TRUE(scene.started);
+  Session& session = scene.session;
+  auto frames = [&](int n) { scene.Frames(n); };
   frames(2);
-  Tutorial_Manager* tutorial = nullptr;
-  for (GameObject* o : session.world().objects())
-    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  Tutorial_Manager* tutorial = scene.tutorial;
   ASSERT_TRUE(tutorial && tutorial->_Pointer);
   const Tutorial_Stage* stage = tutorial->CurrentStage();
   ASSERT_TRUE(stage && stage->UntilCounterEmpty) << "the notes are the task";
@@ -183,26 +157,12 @@ TEST(TutorialMarkerHeightTest, TheMarkerOverTheNotesPointsAtThemNotAtTheBoothBeh
 // something on screen still shows where to stand (the marker over the booth hid, as over a keeper
 // already there, and left nothing), and it does not cover the keeper.
 TEST(TutorialMarkerHeightTest, TheCounterStepShowsWhereToStandToAKeeperBesideTheBooth) {
-  const std::string save = ScratchPath("counter_step.db");
-  {
-    SettingsStore store(save);
-    SettingsStore::SetCurrent(&store);
-    GameData::Set_Tutorial(6);
-    GameData::Set_Progression(6);
-    SettingsStore::SetCurrent(nullptr);
-  }
-  Session session(HeadlessGamePlay(save, false, 7));
-  ASSERT_EQ(session.Start(), 0);
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      Input::BeginFrame();
-      session.StepFrame(1.0f / 60.0f);
-    }
-  };
+  TutorialScene scene("counter_step.db", 6);
+  ASSERT_TRUE(scene.started);
+  Session& session = scene.session;
+  auto frames = [&](int n) { scene.Frames(n); };
   frames(2);
-  Tutorial_Manager* tutorial = nullptr;
-  for (GameObject* o : session.world().objects())
-    if ((tutorial = o->GetComponent<Tutorial_Manager>())) break;
+  Tutorial_Manager* tutorial = scene.tutorial;
   ASSERT_TRUE(tutorial && tutorial->_Pointer && tutorial->TaskTarget());
   Tutorial_Marker_Pointer* pointer = tutorial->_Pointer;
   const Vec3 spot = tutorial->TaskTarget()->transform()->position();
