@@ -3,6 +3,7 @@
 // Faces keep their own vertices so each carries one flat normal.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,12 @@ class Mesh {
   int vertexCount() const { return static_cast<int>(positions_.size()); }
   // Radius of a sphere about the origin holding every vertex (culling).
   float boundsRadius() const { return boundsRadius_; }
+  // The same under an object matrix (its largest axis scale): about the matrix's origin, it
+  // holds everything drawn with it.
+  float BoundsRadiusUnder(const Mat4& m) const {
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    return boundsRadius_ * scale;
+  }
   // Small dense number for per-mesh tables in the renderer.
   int id() const { return id_; }
   PrimitiveShape shape() const { return shape_; }

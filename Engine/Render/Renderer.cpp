@@ -660,8 +660,7 @@ void Renderer::GatherMeshes(const Mat4& viewProj) {
     const Mesh* mesh = Mesh::Primitive(mr->mesh);
     if (!mesh) continue;
     const Mat4 m = mr->MeshMatrix();
-    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-    const float radius = mesh->boundsRadius() * scale;
+    const float radius = mesh->BoundsRadiusUnder(m);
     const Vec3 c(m[3]);
     bool visible = radius > 0.0f;
     for (const Vec4& p : planes)

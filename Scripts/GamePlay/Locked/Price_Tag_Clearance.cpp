@@ -52,9 +52,7 @@ void Price_Tag_Clearance::Start() {
       const Mesh* mesh = Mesh::Primitive(r->mesh);
       if (!mesh) continue;
       const Mat4 m = r->MeshMatrix();
-      const float scale =
-          std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-      const float half = mesh->boundsRadius() * scale;
+      const float half = mesh->BoundsRadiusUnder(m);
       _KeeperHeight = std::max(_KeeperHeight, m[3].y - feet.y + half);
       _KeeperRadius = std::max(_KeeperRadius, glm::length(Vec2(m[3].x - feet.x, m[3].z - feet.z)) + half);
     }

@@ -86,8 +86,7 @@ void Tutorial_Marker_Pointer::MeasureMarker() {
     const Mesh* mesh = Mesh::Primitive(r->mesh);
     if (!mesh) continue;
     const Mat4 m = r->MeshMatrix();
-    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-    const float half = mesh->boundsRadius() * scale;
+    const float half = mesh->BoundsRadiusUnder(m);
     lo = std::min(lo, m[3].y - base - half);
     hi = std::max(hi, m[3].y - base + half);
   }
