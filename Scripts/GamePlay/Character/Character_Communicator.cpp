@@ -1,7 +1,13 @@
 // Character_Communicator.
 #include "GamePlay/Character/Character_Communicator.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "Engine/Physics/CharacterController.h"
 #include "Engine/Reflect/Registry.h"
+#include "Engine/Render/Mesh.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Tween/Tween.h"
 #include "GamePlay/Character/Character_Animal_Collection_Handler.h"
 #include "GamePlay/Character/Character_AnimatorController.h"
@@ -31,6 +37,27 @@ WK_REGISTER(Character_Communicator, Component) {
   t.Field("Pub_Character_Animal_Collection_Handler",
           &Character_Communicator::Pub_Character_Animal_Collection_Handler);
   t.Field("Pub_Character_Arrow_Handler", &Character_Communicator::Pub_Character_Arrow_Handler);
+}
+
+const Character_Communicator::DrawnSize& Character_Communicator::Drawn() {
+  if (drawnMeasured_) return drawn_;
+  drawnMeasured_ = true;
+  if (const auto* body = GetComponent<CharacterController>()) {
+    drawn_.height = body->height;
+    drawn_.radius = body->radius;
+  }
+  std::vector<MeshRenderer*> parts;
+  gameObject()->GetComponentsInChildren(parts);
+  const Vec3 feet = transform()->position();
+  for (const MeshRenderer* r : parts) {
+    const Mesh* mesh = Mesh::Primitive(r->mesh);
+    if (!mesh) continue;
+    const Mat4 m = r->MeshMatrix();
+    const float half = mesh->BoundsRadiusUnder(m);
+    drawn_.height = std::max(drawn_.height, m[3].y - feet.y + half);
+    drawn_.radius = std::max(drawn_.radius, glm::length(Vec2(m[3].x - feet.x, m[3].z - feet.z)) + half);
+  }
+  return drawn_;
 }
 
 void Character_Communicator::OnDisable() {

@@ -21,6 +21,13 @@ class Character_Communicator : public Component {
   void OnDisable() override;
   // Applies the speed upgrade level (out of `speedUpgradeLength` levels) to the movement.
   void SetUpgrade(int speedUpgrade, int speedUpgradeLength);
+  // How tall and how far round its feet the keeper is drawn: its capsule, or what is drawn of it
+  // (a hat, a backpack) where that reaches past. Measured once, the first time it is asked.
+  struct DrawnSize {
+    float height = 2.0f;
+    float radius = 0.5f;
+  };
+  const DrawnSize& Drawn();
 
   Character_Movement* Pub_CharacterMovement = nullptr;
   Character_AnimatorController* Pub_AnimatorController = nullptr;
@@ -35,4 +42,8 @@ class Character_Communicator : public Component {
   GameObject* Pub_Backpack = nullptr;
   Player_Data_ScriptableObject* Pub_PlayerData = nullptr;
   Character_Arrow_Handler* Pub_Character_Arrow_Handler = nullptr;
+
+ private:
+  DrawnSize drawn_;
+  bool drawnMeasured_ = false;
 };

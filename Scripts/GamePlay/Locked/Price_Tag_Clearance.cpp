@@ -4,11 +4,8 @@
 #include <algorithm>
 
 #include "Engine/Core/World.h"
-#include "Engine/Physics/CharacterController.h"
 #include "Engine/Reflect/Registry.h"
 #include "Engine/Render/Camera.h"
-#include "Engine/Render/Mesh.h"
-#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "GamePlay/Character/Character_Communicator.h"
 #include "GamePlay/Locked/Locked_Data_Info_Panel.h"
@@ -40,22 +37,8 @@ void Price_Tag_Clearance::Start() {
   _Camera = Static_Events::Camera_Events.Get_Camera();
   if (Character_Communicator* player = Static_Events::Player.Get_Player()) {
     _Keeper = player->transform();
-    if (const auto* body = player->gameObject()->GetComponent<CharacterController>()) {
-      _KeeperHeight = body->height;
-      _KeeperRadius = body->radius;
-    }
-    // What is drawn of the keeper (a hat, a backpack) reaches past its capsule.
-    std::vector<MeshRenderer*> parts;
-    player->gameObject()->GetComponentsInChildren(parts);
-    const Vec3 feet = _Keeper->position();
-    for (const MeshRenderer* r : parts) {
-      const Mesh* mesh = Mesh::Primitive(r->mesh);
-      if (!mesh) continue;
-      const Mat4 m = r->MeshMatrix();
-      const float half = mesh->BoundsRadiusUnder(m);
-      _KeeperHeight = std::max(_KeeperHeight, m[3].y - feet.y + half);
-      _KeeperRadius = std::max(_KeeperRadius, glm::length(Vec2(m[3].x - feet.x, m[3].z - feet.z)) + half);
-    }
+    _KeeperHeight = player->Drawn().height;
+    _KeeperRadius = player->Drawn().radius;
   }
   _BaseY = transform()->localPosition().y;
   if (!_Lock) return;
